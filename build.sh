@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for this program, builds it, and then either
+# starts it (`./build.sh run`) or runs every test (`./build.sh test`).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# What the build, the program and the tests need from Debian.
+packages=(
+  g++ cmake make pkg-config
+  qt6-base-dev libjpeg62-turbo-dev libgtest-dev
+  fonts-liberation
+  xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+)
+
+install_missing_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIVANDRA_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+case "${1:-}" in
+  run)
+    install_missing_packages
+    build build
+    exec ./build/ui/livandra
+    ;;
+  test)
+    install_missing_packages
+    build build
+    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+// The only way the test flow acts on the window: a handful of presentation
+// operations on named controls. The main window implements it; tests record it.
+namespace questionnaire {
+
+enum class Control {
+    Label1,      // introduction and instruction text
+    Label3,      // the prompt "Вы:"
+    Label4,      // the statement, later the result
+    Label6,      // the question number
+    RadioGroup1, // the answer group "да" / "нет"
+    Button1,     // the advance button
+};
+
+class Presentation {
+public:
+    virtual ~Presentation() = default;
+
+    virtual void SetText(Control control, std::string_view text) = 0;
+    virtual void SetVisible(Control control, bool visible) = 0;
+    virtual void SetEnabled(Control control, bool enabled) = 0;
+    // Leaves neither answer selected; this is no choice by the user.
+    virtual void ClearAnswer() = 0;
+    // A modal notice; returns once the user has dismissed it.
+    virtual void ShowNotice(std::string_view text) = 0;
+};
+
+} // namespace questionnaire

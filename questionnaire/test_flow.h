@@ -1,0 +1,49 @@
+#pragma once
+
+#include "questionnaire/presentation.h"
+#include "questionnaire/test_state.h"
+
+#include <string>
+#include <string_view>
+
+// The state machine behind the advance button and the answer group: it leads
+// through the 80 statements, counts the answers, takes the block scores at the
+// block boundaries and ends a pass with the result or, when nothing was
+// answered yes, with a notice and a fresh start.
+namespace questionnaire {
+
+inline constexpr std::string_view InstructionText =
+    "Отметьте те качества темперамента, указанные\rниже, которые для Вас обычны, повседневны";
+inline constexpr std::string_view NextCaption = "Далее";
+inline constexpr std::string_view ResultCaption = "Результат";
+inline constexpr std::string_view RestartCaption = "Сначала";
+
+inline constexpr int YesIndex = 0;
+inline constexpr int NoIndex = 1;
+
+class TestFlow {
+public:
+    // The decimal separator is the one of the user's regional settings.
+    TestFlow(Presentation& view, std::string decimalSeparator);
+
+    // The user pressed the advance button (only possible while it is enabled).
+    void Button1Click();
+    // The user selected answer `index` (YesIndex or NoIndex); throws
+    // std::out_of_range for any other index.
+    void RadioGroup1Click(int index);
+
+    const TTestState& State() const { return state_; }
+
+private:
+    void BeginPass();
+    void ShowStatementAndAdvance(int statement);
+    void Next();
+    void FinishPass();
+    void Reset();
+
+    Presentation& view_;
+    std::string decimalSeparator_;
+    TTestState state_;
+};
+
+} // namespace questionnaire
