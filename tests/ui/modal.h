@@ -1,0 +1,46 @@
+#pragma once
+
+// Modal windows in tests: arm a closer before the call that blocks, and it
+// acts on the modal window as soon as one is up. Every wait is bounded.
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs `act` on the next modal widget that appears within `timeoutMs`, once.
+// If none appears, nothing happens and the blocking call under test is the one
+// that hangs, which ctest's timeout then reports; tests check `Fired()`.
+class ModalCloser : public QObject {
+public:
+    explicit ModalCloser(std::function<void(QWidget*)> act, int timeoutMs = 5000)
+        : act_(std::move(act)), budget_(timeoutMs / PollMs)
+    {
+        timer_.setInterval(PollMs);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+        timer_.start();
+    }
+
+    bool Fired() const { return fired_; }
+
+private:
+    static constexpr int PollMs = 5;
+
+    void Poll()
+    {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer_.stop();
+            fired_ = true;
+            act_(modal);
+        } else if (--budget_ <= 0) {
+            timer_.stop();
+        }
+    }
+
+    std::function<void(QWidget*)> act_;
+    int budget_;
+    bool fired_ = false;
+    QTimer timer_;
+};

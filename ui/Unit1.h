@@ -1,0 +1,55 @@
+#pragma once
+
+// The main window. It owns its controls and the test flow; the flow drives
+// the controls through the presentation operations below, and the window
+// forwards the user's presses and choices to it. "?" opens the information
+// window (Unit2) modally; "Выход" and the close box end the program.
+
+#include "controls/tbutton.h"
+#include "controls/timage.h"
+#include "controls/tlabel.h"
+#include "controls/tradiogroup.h"
+#include "questionnaire/presentation.h"
+#include "questionnaire/test_flow.h"
+
+#include <QWidget>
+
+class TForm1 : public QWidget, private questionnaire::Presentation {
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+
+    // Back to front, in creation order; the group and the buttons lie above
+    // the picture and the labels.
+    TImage* const Image1;
+    TLabel* const Label1;
+    TLabel* const Label4;
+    TLabel* const Label6;
+    TLabel* const Label3;
+    TRadioGroup* const RadioGroup1;
+    TButton* const Button1;
+    TButton* const Button2;
+    TButton* const Button3;
+
+    const TTestState& TestState() const { return Flow.State(); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormActivate();
+    void Button1Click();
+    void RadioGroup1Click(int index);
+    void Button2Click();
+    void Button3Click();
+
+    void SetText(questionnaire::Control control, std::string_view text) override;
+    void SetVisible(questionnaire::Control control, bool visible) override;
+    void SetEnabled(questionnaire::Control control, bool enabled) override;
+    void ClearAnswer() override;
+    void ShowNotice(std::string_view text) override;
+
+    QWidget* ControlOf(questionnaire::Control control) const;
+    void KeepFocusOnTest();
+
+    questionnaire::TestFlow Flow;
+};

@@ -1,0 +1,60 @@
+#include "controls/tlabel.h"
+
+#include "controls/design.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+TLabel::TLabel(QWidget* parent, int left, int top, bool bold, QColor color) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setFont(design::Font(bold));
+    if (color.isValid()) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, color);
+        setPalette(palette);
+    }
+    move(left, top);
+    resize(sizeHint());
+}
+
+void TLabel::SetCaption(const QString& text)
+{
+    if (text == this->text())
+        return;
+    setText(text);
+    // Setting the name announces the change to a screen reader.
+    setAccessibleName(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    resize(sizeHint());
+    update();
+}
+
+QStringList TLabel::Lines() const
+{
+    return text().split(QLatin1Char('\r'));
+}
+
+QSize TLabel::sizeHint() const
+{
+    if (text().isEmpty())
+        return {0, 0};
+    const QFontMetrics metrics(font());
+    const QStringList lines = Lines();
+    int width = 0;
+    for (const QString& line : lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return {width, static_cast<int>(lines.size()) * design::LineHeight};
+}
+
+void TLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const int baseline = QFontMetrics(font()).ascent();
+    int top = 0;
+    for (const QString& line : Lines()) {
+        painter.drawText(0, top + baseline, line);
+        top += design::LineHeight;
+    }
+}

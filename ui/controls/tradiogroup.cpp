@@ -1,0 +1,53 @@
+#include "controls/tradiogroup.h"
+
+#include <QRadioButton>
+
+namespace {
+// Where the options sit inside the frame: below its caption, one per row.
+constexpr int ItemLeft = 8;
+constexpr int FirstItemTop = 18;
+constexpr int ItemPitch = 24;
+constexpr int ItemHeight = 20;
+} // namespace
+
+TRadioGroup::TRadioGroup(QWidget* parent, QRect geometry, const QString& caption,
+                         const QStringList& items)
+    : QGroupBox(caption, parent), buttons_(this)
+{
+    setGeometry(geometry);
+    for (int index = 0; index < items.size(); ++index) {
+        auto* item = new QRadioButton(items[index], this);
+        item->setGeometry(ItemLeft, FirstItemTop + index * ItemPitch, width() - 2 * ItemLeft, ItemHeight);
+        buttons_.addButton(item, index);
+    }
+    // Only a change to checked is a choice; a press on the option already
+    // checked toggles nothing, and Clear() only unchecks.
+    connect(&buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && OnClick)
+            OnClick(id);
+    });
+}
+
+void TRadioGroup::Clear()
+{
+    QAbstractButton* checked = buttons_.checkedButton();
+    if (!checked)
+        return;
+    buttons_.setExclusive(false);
+    checked->setChecked(false);
+    buttons_.setExclusive(true);
+}
+
+QRadioButton* TRadioGroup::Item(int index) const
+{
+    return static_cast<QRadioButton*>(buttons_.button(index));
+}
+
+void TRadioGroup::FocusAnswer()
+{
+    QAbstractButton* target = buttons_.checkedButton();
+    if (!target)
+        target = buttons_.buttons().value(0);
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QGroupBox>
+
+#include <functional>
+
+class QRadioButton;
+
+// A framed group of option buttons in one column. It reports a choice only
+// when the user selects an option that was not selected: a click on the frame
+// or on the option already chosen, and Clear(), report nothing.
+class TRadioGroup : public QGroupBox {
+public:
+    TRadioGroup(QWidget* parent, QRect geometry, const QString& caption, const QStringList& items);
+
+    std::function<void(int index)> OnClick;
+
+    // Leaves no option selected.
+    void Clear();
+    // The selected option's index, or -1.
+    int ItemIndex() const { return buttons_.checkedId(); }
+    QRadioButton* Item(int index) const;
+    // Puts the keyboard focus on the selected option, or on the first one.
+    void FocusAnswer();
+
+private:
+    QButtonGroup buttons_;
+};
