@@ -1,0 +1,224 @@
+#include "questionnaire/scoring.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace questionnaire {
+namespace {
+
+// The rounding needs quotients and products of up to 116 bits.
+__extension__ typedef unsigned __int128 Wide;
+
+// The double nearest 0.1 is TenthSignificand * 2^TenthExponent. It is a
+// little more than a tenth, which is what sends exact halves down.
+constexpr std::uint64_t TenthSignificand = 3602879701896397;
+constexpr int TenthExponent = -55;
+static_assert(static_cast<double>(TenthSignificand) / 36028797018963968.0 == 0.1,
+              "TenthSignificand * 2^-55 must be the double nearest 0.1");
+
+// From 2^52 on every double is a whole number, and so its own nearest tenth.
+constexpr double WholeNumbersFrom = 4503599627370496.0;
+
+// The significand of a double has 53 bits; the wide quotient keeps 64.
+constexpr int DoubleSignificandBits = 53;
+constexpr int QuotientSignificandBits = 64;
+
+int BitLength(Wide value)
+{
+    int length = 0;
+    while (value != 0) {
+        value >>= 1;
+        ++length;
+    }
+    return length;
+}
+
+// numerator / denominator rounded to an integer, ties to even.
+Wide DivideRoundingHalfEven(Wide numerator, Wide denominator)
+{
+    Wide quotient = numerator / denominator;
+    const Wide twiceRemainder = 2 * (numerator % denominator);
+    if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0)) {
+        ++quotient;
+    }
+    return quotient;
+}
+
+// value * 2^-shift rounded to an integer, ties to even (shift >= 0).
+Wide ShiftRoundingHalfEven(Wide value, int shift)
+{
+    if (shift == 0) {
+        return value;
+    }
+    if (shift > BitLength(value)) {
+        return 0; // below one half
+    }
+    // shift <= 128 here, so both shifts below are in range.
+    const int keptShift = shift - 1;
+    const Wide withHalfBit = value >> keptShift;
+    const bool belowHalfBit = (value & ((Wide{1} << keptShift) - 1)) != 0;
+    Wide rounded = withHalfBit >> 1;
+    const bool halfBit = (withHalfBit & 1) != 0;
+    if (halfBit && (belowHalfBit || (rounded & 1) != 0)) {
+        ++rounded;
+    }
+    return rounded;
+}
+
+} // namespace
+
+bool IsZeroTotal(const TTestState& state)
+{
+    return state.RunningTotal == 0.0;
+}
+
+// |x| is divided by f = TenthSignificand * 2^-55 and the quotient is rounded
+// to a 64-bit significand, then to a whole number n; the result is n * f
+// rounded once to double. Every step is integer arithmetic on the exact
+// values, so neither the compiler's long double nor contraction into fused
+// multiply-adds can change the outcome.
+//
+// NaN, infinities and zeros come back unchanged, as does every |x| >= 2^52:
+// such a double is a whole number and there is no fraction left to round.
+// A negative x rounds like |x| and keeps its sign (so -0.04 gives -0.0).
+double RoundToTenth(double x)
+{
+    if (!std::isfinite(x) || x == 0.0) {
+        return x;
+    }
+    const double magnitude = std::fabs(x);
+    if (magnitude >= WholeNumbersFrom) {
+        return x;
+    }
+
+    // magnitude = significand * 2^(exponent - 53), significand in [2^52, 2^53).
+    int exponent = 0;
+    const double fraction = std::frexp(magnitude, &exponent);
+    const auto significand =
+        static_cast<std::uint64_t>(std::ldexp(fraction, DoubleSignificandBits));
+
+    // magnitude / f = significand * 2^(exponent + 2) / TenthSignificand.
+    // significand / TenthSignificand lies in [1.25, 2.5), so scaling by 2^63
+    // (or 2^62 once the ratio reaches 2) gives a quotient of exactly 64 bits
+    // before the point; rounding it there is the 64-bit significand.
+    const int scale = significand < 2 * TenthSignificand ? QuotientSignificandBits - 1
+                                                         : QuotientSignificandBits - 2;
+    const Wide quotient = DivideRoundingHalfEven(Wide{significand} << scale, TenthSignificand);
+
+    // The quotient stands for quotient * 2^(exponent + 2 - scale); with
+    // magnitude < 2^52 that power is at most 2^-8, so this is a right shift.
+    const Wide tenths = ShiftRoundingHalfEven(quotient, scale - exponent - 2);
+
+    // tenths * f, rounded once to a 53-bit significand.
+    const Wide product = tenths * TenthSignificand;
+    const int dropped = BitLength(product) > DoubleSignificandBits
+                            ? BitLength(product) - DoubleSignificandBits
+                            : 0;
+    const Wide productSignificand = ShiftRoundingHalfEven(product, dropped);
+    const double rounded = std::ldexp(
+        static_cast<double>(static_cast<std::uint64_t>(productSignificand)), dropped + TenthExponent);
+    return std::copysign(rounded, x);
+}
+
+std::string FormatNumber(double x, std::string_view decimalSeparator)
+{
+    if (std::isnan(x)) {
+        return "NAN";
+    }
+    if (std::isinf(x)) {
+        return x < 0 ? "-INF" : "INF";
+    }
+
+    // 15 significant digits as "[-]d.<14 digits>e<sign><digits>", written
+    // without the C library's locale.
+    constexpr int Digits = 15;
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x,
+                                       std::chars_format::scientific, Digits - 1);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
+
+    const bool negative = scientific.front() == '-';
+    const std::string_view magnitudeText = scientific.substr(negative ? 1 : 0);
+    const std::size_t exponentMark = magnitudeText.find('e');
+    std::string digits;
+    digits += magnitudeText.front();
+    digits += magnitudeText.substr(2, exponentMark - 2);
+    int exponent = 0;
+    const std::string_view exponentText = magnitudeText.substr(exponentMark + 1);
+    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
+                    exponentText.data() + exponentText.size(), exponent);
+
+    const std::size_t lastSignificant = digits.find_last_not_of('0');
+    if (lastSignificant == std::string::npos) {
+        return "0"; // zero, of either sign
+    }
+    digits.erase(lastSignificant + 1);
+
+    // The digits stand for 0.d1d2d3... * 10^(exponent + 1).
+    std::string integerPart;
+    std::string fractionPart;
+    if (exponent >= 0) {
+        const auto integerDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() <= integerDigits) {
+            integerPart = digits + std::string(integerDigits - digits.size(), '0');
+        } else {
+            integerPart = digits.substr(0, integerDigits);
+            fractionPart = digits.substr(integerDigits);
+        }
+    } else {
+        integerPart = "0";
+        fractionPart = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
+
+    std::string text = negative ? "-" : "";
+    text += integerPart;
+    if (!fractionPart.empty()) {
+        text += decimalSeparator;
+        text += fractionPart;
+    }
+    return text;
+}
+
+// 100 * score is a whole number and exact in a double, and the division is
+// rounded once, so each share is the exact ratio rounded to double. That is
+// also what dividing first and multiplying by 100 with a 64-bit significand
+// gives, for every score and total a pass can produce.
+void ComputeShares(TTestState& state)
+{
+    const double total = state.RunningTotal;
+    const auto share = [total](double score) { return RoundToTenth(100.0 * score / total); };
+    state.Choleric = share(state.Choleric);
+    state.Sanguine = share(state.Sanguine);
+    state.Phlegmatic = share(state.Phlegmatic);
+    state.Melancholic = share(state.Melancholic);
+}
+
+std::string ResultText(const TTestState& state, std::string_view decimalSeparator)
+{
+    std::string text = "Ваш темперамет:\rна ";
+    text += FormatNumber(state.Choleric, decimalSeparator);
+    text += "% холерический";
+    text += "\r";
+    text += "на ";
+    text += FormatNumber(state.Sanguine, decimalSeparator);
+    text += "% сангвинический";
+    text += "\r";
+    text += "на ";
+    text += FormatNumber(state.Phlegmatic, decimalSeparator);
+    text += "% флегматический";
+    text += "\r";
+    text += "на ";
+    text += FormatNumber(state.Melancholic, decimalSeparator);
+    text += "% меланхолический";
+    return text;
+}
+
+std::string QuestionLabelText(double questionNo, std::string_view decimalSeparator)
+{
+    return "Ворос №" + FormatNumber(questionNo, decimalSeparator);
+}
+
+} // namespace questionnaire

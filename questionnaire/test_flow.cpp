@@ -1,0 +1,129 @@
+#include "questionnaire/test_flow.h"
+
+#include "questionnaire/scoring.h"
+#include "questionnaire/statement_bank.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace questionnaire {
+namespace {
+
+// The presses after which a block score is taken: after the Next of the
+// press at step 20 the total holds the answers to statements 1 to 20, and so on.
+constexpr int CholericTaken = BlockSize;
+constexpr int SanguineTaken = 2 * BlockSize;
+constexpr int PhlegmaticTaken = 3 * BlockSize;
+// The press that shows the last statement, and the one that counts its answer.
+constexpr int LastStatementShown = StatementCount - 1;
+constexpr int LastAnswerCounted = StatementCount;
+
+} // namespace
+
+TestFlow::TestFlow(Presentation& view, std::string decimalSeparator)
+    : view_(view), decimalSeparator_(std::move(decimalSeparator))
+{
+}
+
+void TestFlow::Button1Click()
+{
+    const int step = state_.Step;
+    if (step == 0) {
+        BeginPass();
+    } else if (step < LastStatementShown) {
+        ShowStatementAndAdvance(step + 1);
+        if (step == CholericTaken) {
+            state_.Choleric = state_.RunningTotal;
+        } else if (step == SanguineTaken) {
+            state_.Sanguine = state_.RunningTotal - state_.Choleric;
+        } else if (step == PhlegmaticTaken) {
+            state_.Phlegmatic = state_.RunningTotal - state_.Choleric - state_.Sanguine;
+        }
+    } else if (step == LastStatementShown) {
+        ShowStatementAndAdvance(StatementCount);
+        view_.SetText(Control::Button1, ResultCaption);
+    } else if (step == LastAnswerCounted) {
+        Next();
+        view_.SetVisible(Control::RadioGroup1, false);
+        view_.SetEnabled(Control::Button1, true);
+        state_.Melancholic =
+            state_.RunningTotal - state_.Choleric - state_.Phlegmatic - state_.Sanguine;
+        view_.SetVisible(Control::Label1, false);
+        view_.SetVisible(Control::Label3, false);
+        view_.SetVisible(Control::Label6, false);
+        FinishPass();
+    } else {
+        // Step 81: the result is on show and the button reads "Сначала".
+        Reset();
+        BeginPass();
+    }
+}
+
+void TestFlow::RadioGroup1Click(int index)
+{
+    if (index == YesIndex) {
+        state_.PendingAnswer = 1.0;
+    } else if (index == NoIndex) {
+        state_.PendingAnswer = 0.0;
+    } else {
+        throw std::out_of_range("answer index " + std::to_string(index) + " is neither yes (" +
+                                std::to_string(YesIndex) + ") nor no (" +
+                                std::to_string(NoIndex) + ")");
+    }
+    view_.SetEnabled(Control::Button1, true);
+}
+
+// The action of step 0: the instruction, statement 1 and its number.
+void TestFlow::BeginPass()
+{
+    view_.SetVisible(Control::Label1, true);
+    view_.SetVisible(Control::RadioGroup1, true);
+    view_.SetText(Control::Label1, InstructionText);
+    view_.SetVisible(Control::Label3, true);
+    view_.SetVisible(Control::Label6, true);
+    view_.SetText(Control::Label4, StatementText(1));
+    view_.SetText(Control::Button1, NextCaption);
+    Next();
+}
+
+void TestFlow::ShowStatementAndAdvance(int statement)
+{
+    view_.SetText(Control::Label4, StatementText(statement));
+    Next();
+}
+
+// Counts the answer to the statement that was on show and moves the number
+// on. The pending answer stays: the button is disabled until a new choice.
+void TestFlow::Next()
+{
+    view_.ClearAnswer();
+    view_.SetEnabled(Control::RadioGroup1, true);
+    view_.SetEnabled(Control::Button1, false);
+    state_.Step = state_.Step + 1;
+    state_.RunningTotal = state_.RunningTotal + state_.PendingAnswer;
+    state_.QuestionNo = state_.QuestionNo + 1;
+    view_.SetText(Control::Label6, QuestionLabelText(state_.QuestionNo, decimalSeparator_));
+}
+
+// Ends the pass: the result, or for a pass without a single yes the notice
+// and at once a new pass. Label4 keeps the last statement until then.
+void TestFlow::FinishPass()
+{
+    if (IsZeroTotal(state_)) {
+        view_.ShowNotice(UntruthfulAnswersNotice);
+        Reset();
+        BeginPass();
+        return;
+    }
+    ComputeShares(state_);
+    view_.SetText(Control::Label4, ResultText(state_, decimalSeparator_));
+    view_.SetText(Control::Button1, RestartCaption);
+}
+
+void TestFlow::Reset()
+{
+    state_ = TTestState{};
+}
+
+} // namespace questionnaire
