@@ -1,7 +1,7 @@
 #include "application.h"
 
 #include "resources/embedded.h"
-#include "jpeg_decoder.h"
+#include "ui/jpeg/jpeg_decoder.h"
 
 #include <QPixmap>
 

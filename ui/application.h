@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <span>
+
 // What belongs to the program as a whole: its title, its icon and the
 // background picture both windows show.
 namespace application {

@@ -171,13 +171,22 @@ private Q_SLOTS:
         QSignalSpy options(form->RadioGroup1->Item(0), &QRadioButton::toggled);
         QVERIFY(OpenInformation(*form, [&](TForm2& window) {
             QCOMPARE(QApplication::activeModalWidget(), &window);
-            QTest::mouseClick(form->Button2, Qt::LeftButton, {}, form->Button2->rect().center());
-            QTest::mouseClick(form->RadioGroup1->Item(0), Qt::LeftButton, {}, QPoint(8, 10));
+            // Through the window system, as a real click arrives, so that
+            // modality applies.
+            auto clickAt = [&](QWidget* target, QPoint point) {
+                QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {}, target->mapTo(form.get(), point));
+            };
+            clickAt(form->Button2, form->Button2->rect().center());
+            clickAt(form->RadioGroup1->Item(0), QPoint(8, 10));
             CloseByButton(window);
         }));
         QCOMPARE(exits.count(), 0);
         QCOMPARE(options.count(), 0);
         QVERIFY(form->isVisible());
+        // Once it is closed the same click reaches the answers.
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          form->RadioGroup1->Item(0)->mapTo(form.get(), QPoint(8, 10)));
+        QCOMPARE(options.count(), 1);
     }
 
     void closesByEscapeAndCloseBox_data()

@@ -92,13 +92,16 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QSignalSpy presses(button, &QPushButton::clicked);
         ModalCloser closer([&](QWidget* modal) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            QTest::keyClick(&other, Qt::Key_Space);
+            // Through the window system, as a real click arrives.
+            QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
             modal->close();
         });
         ShowNotice(QStringLiteral("Вы неправдиво отвечали на вопросы"));
         QVERIFY(closer.Fired());
         QCOMPARE(presses.count(), 0);
+        // The same click arrives once the notice is gone.
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+        QCOMPARE(presses.count(), 1);
     }
 };
 

@@ -42,8 +42,10 @@ QSize TLabel::sizeHint() const
     const QFontMetrics metrics(font());
     const QStringList lines = Lines();
     int width = 0;
+    // Some glyphs reach past their advance (the last stroke of "й"): the
+    // label is as wide as the ink too, so nothing is cut off at its edge.
     for (const QString& line : lines)
-        width = std::max(width, metrics.horizontalAdvance(line));
+        width = std::max({width, metrics.horizontalAdvance(line), metrics.boundingRect(line).right() + 1});
     return {width, static_cast<int>(lines.size()) * design::LineHeight};
 }
 
