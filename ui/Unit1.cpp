@@ -49,7 +49,7 @@ TForm1::TForm1(QWidget* parent)
     resize(294, 220);
 
     Label3->SetCaption(QStringLiteral("Вы:"));
-    Button3->setAccessibleName(QStringLiteral("Справка о темпераментах"));
+    Button3->setAccessibleDescription(QStringLiteral("Справка о темпераментах"));
     setTabOrder(RadioGroup1, Button1);
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);

@@ -368,7 +368,8 @@ private Q_SLOTS:
         QCOMPARE(name(form->RadioGroup1->Item(0)), QStringLiteral("да"));
         QCOMPARE(name(form->RadioGroup1->Item(1)), QStringLiteral("нет"));
         QVERIFY(name(form->RadioGroup1).contains(QStringLiteral("Вариант ответа")));
-        QVERIFY(!name(form->Button3).isEmpty());
+        QCOMPARE(name(form->Button3), QStringLiteral("?"));
+        QVERIFY(!description(form->Button3).isEmpty());
         QVERIFY(QAccessible::queryAccessibleInterface(form->Button1)->state().disabled);
 
         ClickOption(*form, 0);
