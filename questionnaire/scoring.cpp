@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
-#include <system_error>
 
 namespace questionnaire {
 namespace {
@@ -36,15 +35,14 @@ int BitLength(Wide value)
     return length;
 }
 
-// numerator / denominator rounded to an integer, ties to even.
-Wide DivideRoundingHalfEven(Wide numerator, Wide denominator)
+// numerator / TenthSignificand rounded to the nearest integer. The divisor
+// is odd, so the remainder is never exactly half of it and there is no tie.
+Wide DivideByTenthRounding(Wide numerator)
 {
-    Wide quotient = numerator / denominator;
-    const Wide twiceRemainder = 2 * (numerator % denominator);
-    if (twiceRemainder > denominator || (twiceRemainder == denominator && (quotient & 1) != 0)) {
-        ++quotient;
-    }
-    return quotient;
+    static_assert(TenthSignificand % 2 == 1);
+    const Wide quotient = numerator / TenthSignificand;
+    const Wide remainder = numerator % TenthSignificand;
+    return 2 * remainder > TenthSignificand ? quotient + 1 : quotient;
 }
 
 // value * 2^-shift rounded to an integer, ties to even (shift >= 0).
@@ -106,7 +104,7 @@ double RoundToTenth(double x)
     // before the point; rounding it there is the 64-bit significand.
     const int scale = significand < 2 * TenthSignificand ? QuotientSignificandBits - 1
                                                          : QuotientSignificandBits - 2;
-    const Wide quotient = DivideRoundingHalfEven(Wide{significand} << scale, TenthSignificand);
+    const Wide quotient = DivideByTenthRounding(Wide{significand} << scale);
 
     // The quotient stands for quotient * 2^(exponent + 2 - scale); with
     // magnitude < 2^52 that power is at most 2^-8, so this is a right shift.
@@ -114,9 +112,8 @@ double RoundToTenth(double x)
 
     // tenths * f, rounded once to a 53-bit significand.
     const Wide product = tenths * TenthSignificand;
-    const int dropped = BitLength(product) > DoubleSignificandBits
-                            ? BitLength(product) - DoubleSignificandBits
-                            : 0;
+    const int productBits = BitLength(product);
+    const int dropped = productBits > DoubleSignificandBits ? productBits - DoubleSignificandBits : 0;
     const Wide productSignificand = ShiftRoundingHalfEven(product, dropped);
     const double rounded = std::ldexp(
         static_cast<double>(static_cast<std::uint64_t>(productSignificand)), dropped + TenthExponent);
@@ -125,6 +122,7 @@ double RoundToTenth(double x)
 
 std::string FormatNumber(double x, std::string_view decimalSeparator)
 {
+    // The program never shows these; they only give every double a text.
     if (std::isnan(x)) {
         return "NAN";
     }

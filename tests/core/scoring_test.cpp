@@ -192,6 +192,29 @@ INSTANTIATE_TEST_SUITE_P(Shares, ExactHalf,
                                          HalfCase{1.25, 12, "1,2"}, HalfCase{43.75, 437, "43,7"},
                                          HalfCase{56.25, 562, "56,2"}, HalfCase{81.25, 812, "81,2"}));
 
+// Doubles whose quotient by f lies within half a unit of the 64th bit of a
+// half-integer, so that the rounding to a 64-bit significand decides the
+// tenth; their tenths were worked out with exact fractions. (0.75 shows the
+// same with 53 bits: a double quotient would give 0.8.)
+struct SignificandCase {
+    double x;
+    int tenths;
+};
+
+void PrintTo(const SignificandCase& c, std::ostream* out) { *out << std::setprecision(17) << c.x; }
+
+class QuotientSignificand : public testing::TestWithParam<SignificandCase> {};
+
+TEST_P(QuotientSignificand, HasSixtyFourBits)
+{
+    EXPECT_EQ(RoundToTenth(GetParam().x), TenthsValue(GetParam().tenths));
+    EXPECT_EQ(RoundToTenth(-GetParam().x), -TenthsValue(GetParam().tenths));
+}
+
+INSTANTIATE_TEST_SUITE_P(NearHalves, QuotientSignificand,
+                         testing::Values(SignificandCase{0.75, 7}, SignificandCase{410.35, 4103},
+                                         SignificandCase{818.45, 8185}, SignificandCase{819.95, 8200}));
+
 TEST(RoundToTenth, WholeAndTenthValuesComeBackAsTheirTenth)
 {
     for (int tenths = 0; tenths <= 100000; ++tenths) {

@@ -139,6 +139,23 @@ TEST(StatementBank, StatementFortySixIsTheLongest)
     }
 }
 
+TEST(StatementBank, EveryLineBreakButThoseOfThirtyAndThirtyOneFollowsASpace)
+{
+    std::size_t codePoints = 0;
+    for (int n = 1; n <= StatementCount; ++n) {
+        const std::string_view text = StatementText(n);
+        codePoints += CodePointCount(text).value_or(0);
+        for (std::size_t at = text.find('\r'); at != std::string_view::npos; at = text.find('\r', at + 1)) {
+            EXPECT_EQ(text[at - 1] == ' ', n != 30 && n != 31) << "statement " << n;
+        }
+        EXPECT_EQ(text.find("  "), std::string_view::npos) << "statement " << n;
+        EXPECT_NE(text.front(), ' ') << "statement " << n;
+        EXPECT_NE(text.back(), ' ') << "statement " << n;
+    }
+    // All 80 texts together, counted in the questionnaire as printed.
+    EXPECT_EQ(codePoints, 2958u);
+}
+
 struct KnownStatement {
     int number;
     std::string_view text;
