@@ -8,7 +8,7 @@ cd "$(dirname "$0")"
 packages=(
   g++ cmake make pkg-config
   qt6-base-dev libjpeg62-turbo-dev libgtest-dev
-  fonts-liberation
+  fonts-liberation locales
   xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
 )
 
