@@ -9,7 +9,6 @@ with a message that says what it was waiting for and what it saw instead.
 
 import atexit
 import ctypes
-import ctypes.util
 import os
 import signal
 import struct
@@ -177,19 +176,6 @@ class Program:
             _running.remove(self)
         self._log.close()
 
-    def log(self):
-        self._log.flush()
-        with open(self.log_path, "rb") as log:
-            return log.read().decode("utf-8", "replace")
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *exc):
-        self.kill()
-        return False
-
-
 # --------------------------------------------------------------------------
 # Xlib through ctypes: window lookup, properties, the window manager's close
 # request, focus, and pictures of windows.
@@ -307,13 +293,11 @@ class X11:
                                               ctypes.POINTER(Window)]
         lib.XSendEvent.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_long,
                                    ctypes.POINTER(XEvent)]
-        lib.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(Window), ctypes.POINTER(ctypes.c_int)]
         lib.XGetImage.restype = ctypes.POINTER(XImage)
         lib.XGetImage.argtypes = [ctypes.c_void_p, Window, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
                                   ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         lib.XFlush.argtypes = [ctypes.c_void_p]
-        lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
         lib.XSetErrorHandler.restype = ctypes.c_void_p
         lib.XSetErrorHandler.argtypes = [_ERROR_HANDLER]
         self.errors = 0
@@ -330,11 +314,6 @@ class X11:
             raise RuntimeError(f"cannot open X display {os.environ.get('DISPLAY')!r}")
         self.root = lib.XDefaultRootWindow(self.display)
         self._atoms = {}
-
-    def close(self):
-        if self.display:
-            self.lib.XCloseDisplay(self.display)
-            self.display = None
 
     def atom(self, name):
         if name not in self._atoms:
@@ -386,10 +365,6 @@ class X11:
         values = self.cardinals(window, "_NET_WM_PID")
         return values[0] if values else None
 
-    def transient_for(self, window):
-        values = self.cardinals(window, "WM_TRANSIENT_FOR")
-        return values[0] if values else None
-
     def attributes(self, window):
         attributes = XWindowAttributes()
         if not self.lib.XGetWindowAttributes(self.display, window, ctypes.byref(attributes)):
@@ -421,11 +396,6 @@ class X11:
                 continue
             found.append(window)
         return found
-
-    def focused(self):
-        window, revert = Window(), ctypes.c_int()
-        self.lib.XGetInputFocus(self.display, ctypes.byref(window), ctypes.byref(revert))
-        return window.value
 
     def request_close(self, window):
         """What a window manager does for the close box: WM_PROTOCOLS with
@@ -525,12 +495,11 @@ class Accessibility:
     nothing here runs an event loop that would keep a cache up to date)."""
 
     def __init__(self, pid, timeout=20):
-        import gi
-        gi.require_version("Atspi", "2.0")
+        # pyatspi brings in and starts libatspi's client side; its own
+        # wrappers are not needed, the Atspi objects are used directly.
+        import pyatspi  # noqa: F401
         from gi.repository import Atspi
-        import pyatspi
         self.Atspi = Atspi
-        self.pyatspi = pyatspi
         self.pid = pid
         self.app = wait_until(self._find_app, timeout, f"the program (pid {pid}) on the accessibility bus")
 
@@ -582,11 +551,6 @@ class Accessibility:
         return [node for node in self.descendants(root)
                 if self.role(node) == role and (name is None or node.get_name() == name)]
 
-    def the(self, root, role, name):
-        found = self.find(root, role, name)
-        check(len(found) == 1, f"expected one {role} named {name!r}, found {len(found)}: {self.describe(root)}")
-        return found[0]
-
     def actions(self, node):
         if "Action" not in node.get_interfaces():
             return []
@@ -601,18 +565,6 @@ class Accessibility:
                       f"action {name!r} on {node.get_name()!r} was refused")
                 return
         raise Failure(f"{self.role(node)} {node.get_name()!r} offers none of {names}; it offers {offered}")
-
-    def describe(self, root, depth=0):
-        lines = []
-        for node in [root]:
-            lines.append("  " * depth + f"{self.role(node)} {node.get_name()!r} "
-                         f"desc={node.get_description()!r} {sorted(self.states(node))}")
-            for index in range(node.get_child_count()):
-                child = node.get_child_at_index(index)
-                if child is not None:
-                    lines.append(self.describe(child, depth + 1))
-        return "\n".join(lines)
-
 
 # --------------------------------------------------------------------------
 # Running a file of scenarios

@@ -7,8 +7,8 @@ reaches the program asynchronously (X events, or the short animated click of
 an accessibility action), so nothing is assumed to be done before it shows.
 """
 
-from desktop import (CHOOSE_ANSWER, INSTRUCTION, STATEMENT_1, TITLE, Failure, check, check_equal,
-                     question_label, wait_until)
+from desktop import (CHOOSE_ANSWER, INSTRUCTION, INTRODUCTION, STATEMENT_1, TITLE, Failure, check,
+                     check_equal, question_label, wait_until)
 
 STATEMENT_80 = "Стремитесь вызвать сочувствие и помощь \nу окружающих"
 STEP_TIMEOUT = 10  # seconds for the program to show the effect of one input
@@ -140,7 +140,6 @@ class MainWindow:
               f"{what}: 'Сначала' should be shown and enabled")
 
     def expect_introduction(self):
-        from desktop import INTRODUCTION
         check_equal(self.name(self.label1), INTRODUCTION, "introduction text")
         check(self.showing(self.label1), "the introduction is not showing")
         check_equal(self.name(self.label4), "", "statement label in the introduction")
