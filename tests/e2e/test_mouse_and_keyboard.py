@@ -210,6 +210,18 @@ def scenario_untruthful(program, out_dir):
     check_equal(window.name(window.label4), STATEMENT_1, "statement after the notice")
     check_equal(x.windows_of(app.pid), [main], "windows after the notice")
 
+    # Back in the main window (activated by hand: there is no window manager
+    # to do it), the keyboard user is on the answers of statement 1.
+    focus(main)
+    wait_until(lambda: window.focused(window.yes), STEP_TIMEOUT,
+               "the keyboard focus on 'да' once the main window is active again", detail=window.summary)
+    key("Down", "space", "Tab")
+    window.wait_chosen(False, "statement 1 of the new pass, by the keyboard")
+    wait_until(lambda: window.focused(window.button1), STEP_TIMEOUT, "Tab to the advance button",
+               detail=window.summary)
+    key("space")
+    window.wait_question(2, "after Space on statement 1 of the new pass")
+
     x.request_close(main)
     check_equal(app.wait_exit(20), 0, "exit code after the window manager's close request")
 
