@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
+#include "accessible_roles.h"
 #include "application.h"
 #include "controls/design.h"
 #include "notice.h"
@@ -43,6 +44,7 @@ TForm1::TForm1(QWidget* parent)
       Button3(new TButton(this, {272, 4, 20, 20}, QStringLiteral("?"))),
       Flow(*this, DecimalSeparator())
 {
+    InstallAccessibleRoles();
     design::StyleWindow(*this, application::Title());
     setWindowIcon(application::Icon());
     move(465, 311);
@@ -100,6 +102,8 @@ void TForm1::Button3Click()
         Form2.setWindowTitle(application::Title());
         Form2.exec();
     }
+    // Take the keyboard back, where no window manager hands it over.
+    activateWindow();
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
 }
@@ -166,4 +170,5 @@ void TForm1::ClearAnswer()
 void TForm1::ShowNotice(std::string_view text)
 {
     ::ShowNotice(FromUtf8(text));
+    activateWindow();
 }

@@ -69,9 +69,9 @@ def start(program, out_dir, locale):
     check_equal(len(main), 1, "mapped windows at start")
     acc = Accessibility(app.pid)
     window = MainWindow.find(acc)
-    # Qt gives a plain top-level widget the role "filler", a main window
-    # "frame"; either way it must be a window a screen reader can name.
-    check(acc.role(window.frame) in ("frame", "filler", "window"),
+    # The main window presents itself as a window a screen reader can name,
+    # not as the "filler" of a plain top-level widget.
+    check(acc.role(window.frame) == "frame",
           f"the main window has the role {acc.role(window.frame)!r}")
     return app, x, main[0], acc, window
 
