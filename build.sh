@@ -6,10 +6,16 @@ cd "$(dirname "$0")"
 
 # What the build, the program and the tests need from Debian.
 packages=(
-  g++ cmake make pkg-config
-  qt6-base-dev libjpeg62-turbo-dev libgtest-dev
-  fonts-liberation locales
-  xvfb xauth xdotool x11-utils dbus dbus-x11 at-spi2-core python3 python3-pyatspi
+  # build and run
+  g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+  # unit and window tests; the locale sources feed the number text tests
+  libgtest-dev locales
+  # the real program in an X server, driven by mouse, keyboard and accessibility tree
+  xvfb xauth xdotool x11-utils dbus at-spi2-core python3 python3-pyatspi strace
+  # the fuzz target of the picture decoder
+  clang libclang-rt-14-dev
+  # the Debian package and its checks
+  dpkg-dev file lintian desktop-file-utils appstream devscripts
 )
 
 install_missing_packages() {
@@ -41,6 +47,7 @@ case "${1:-}" in
     install_missing_packages
     build build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    bash tests/package/run.sh build
     ;;
   *)
     echo "usage: $0 run|test" >&2
