@@ -5,9 +5,19 @@
 
 #include <QPixmap>
 
-#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace application {
+
+namespace {
+
+void ReleasePixels(void* pixels)
+{
+    delete static_cast<std::vector<unsigned char>*>(pixels);
+}
+
+} // namespace
 
 QString Title()
 {
@@ -21,15 +31,21 @@ QIcon Icon()
 
 QImage DecodePicture(std::span<const unsigned char> jpeg)
 {
-    const std::optional<jpeg::DecodedPicture> decoded = jpeg::DecodeJpeg(jpeg);
+    std::optional<jpeg::DecodedPicture> decoded = jpeg::DecodeJpeg(jpeg);
     if (!decoded)
         return {};
-    QImage image(decoded->width, decoded->height, QImage::Format_RGB32);
+    const auto rowBytes = static_cast<std::size_t>(decoded->width) * 4;
+    if (decoded->pixels.size() != rowBytes * static_cast<std::size_t>(decoded->height))
+        return {};
+    // The decoder's rows are laid out as QImage::Format_RGB32 already: the
+    // image takes the buffer over rather than copying it, which spares a
+    // second picture-sized allocation at start-up.
+    auto pixels = std::make_unique<std::vector<unsigned char>>(std::move(decoded->pixels));
+    QImage image(pixels->data(), decoded->width, decoded->height, static_cast<qsizetype>(rowBytes),
+                 QImage::Format_RGB32, &ReleasePixels, pixels.get());
     if (image.isNull())
         return {};
-    const auto rowBytes = static_cast<std::size_t>(decoded->width) * 4;
-    for (int row = 0; row < decoded->height; ++row)
-        std::memcpy(image.scanLine(row), decoded->pixels.data() + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+    pixels.release(); // ReleasePixels frees it with the image's last copy
     return image;
 }
 
