@@ -3,7 +3,6 @@
 #include "Unit2.h"
 #include "accessible_roles.h"
 #include "application.h"
-#include "controls/design.h"
 #include "notice.h"
 
 #include <QApplication>
@@ -30,8 +29,10 @@ std::string DecimalSeparator()
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : TForm(parent,
+            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
+            application::Title(), application::Icon()),
       Image1(new TImage(this, TImage::Mode::Fit, application::BackgroundPicture())),
       Label1(new TLabel(this, 16, 16)),
       Label4(new TLabel(this, 16, 72)),
@@ -45,8 +46,6 @@ TForm1::TForm1(QWidget* parent)
       Flow(*this, DecimalSeparator())
 {
     InstallAccessibleRoles();
-    design::StyleWindow(*this, application::Title());
-    setWindowIcon(application::Icon());
     move(465, 311);
     resize(294, 220);
 

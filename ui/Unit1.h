@@ -6,6 +6,7 @@
 // window (Unit2) modally; "Выход" and the close box end the program.
 
 #include "controls/tbutton.h"
+#include "controls/tform.h"
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/tradiogroup.h"
@@ -14,7 +15,7 @@
 
 #include <QWidget>
 
-class TForm1 : public QWidget, private questionnaire::Presentation {
+class TForm1 : public TForm<QWidget>, private questionnaire::Presentation {
 public:
     explicit TForm1(QWidget* parent = nullptr);
 

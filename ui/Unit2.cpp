@@ -1,17 +1,16 @@
 #include "Unit2.h"
 
 #include "application.h"
-#include "controls/design.h"
 
 TForm2::TForm2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
+    : TForm(parent,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint,
+            application::Title(), application::Icon()),
       Image1(new TImage(this, TImage::Mode::Stretch, application::BackgroundPicture())),
       Label1(new TLabel(this, 18, 8)),
       Button1(new TButton(this, {212, 424, 75, 25}, QStringLiteral("Выход")))
 {
-    design::StyleWindow(*this, application::Title());
-    setWindowIcon(application::Icon());
     setSizeGripEnabled(false);
     Image1->setGeometry(0, 0, 300, 464);
     move(461, 311);

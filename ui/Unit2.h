@@ -6,12 +6,13 @@
 // the test.
 
 #include "controls/tbutton.h"
+#include "controls/tform.h"
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 
 #include <QDialog>
 
-class TForm2 : public QDialog {
+class TForm2 : public TForm<QDialog> {
 public:
     explicit TForm2(QWidget* parent = nullptr);
 

@@ -1,14 +1,29 @@
 #include "controls/design.h"
 
+#include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
 
 namespace design {
 
+namespace {
+
+// The face the layout was drawn for where it is installed, otherwise its
+// stand-in. Naming a missing face first would send every match through
+// fontconfig's fallback search.
+QString Family()
+{
+    static const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
+                                      ? QStringLiteral("MS Sans Serif")
+                                      : QStringLiteral("Liberation Sans");
+    return family;
+}
+
+} // namespace
+
 QFont Font(bool bold)
 {
-    QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+    QFont font(Family());
     font.setPixelSize(11);
     font.setBold(bold);
     return font;
