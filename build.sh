@@ -48,6 +48,8 @@ case "${1:-}" in
     build build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     bash tests/package/run.sh build
+    # Figures only: a short start-up benchmark that never fails the run.
+    bench/run.sh build 5 || echo "benchmark could not run"
     ;;
   *)
     echo "usage: $0 run|test" >&2

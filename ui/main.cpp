@@ -48,6 +48,8 @@ int main(int argc, char* argv[])
     QApplication Application(argc, argv);
     noInputMethod.Restore();
     QApplication::setApplicationDisplayName(application::Title());
+    // Ties the windows to the menu entry, for the desktop's icon and grouping.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.livandra.Livandra"));
     QApplication::setWindowIcon(application::Icon());
 
     TForm1 Form1;
