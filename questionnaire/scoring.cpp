@@ -196,21 +196,18 @@ void ComputeShares(TTestState& state)
 
 std::string ResultText(const TTestState& state, std::string_view decimalSeparator)
 {
-    std::string text = "Ваш темперамет:\rна ";
-    text += FormatNumber(state.Choleric, decimalSeparator);
-    text += "% холерический";
-    text += "\r";
-    text += "на ";
-    text += FormatNumber(state.Sanguine, decimalSeparator);
-    text += "% сангвинический";
-    text += "\r";
-    text += "на ";
-    text += FormatNumber(state.Phlegmatic, decimalSeparator);
-    text += "% флегматический";
-    text += "\r";
-    text += "на ";
-    text += FormatNumber(state.Melancholic, decimalSeparator);
-    text += "% меланхолический";
+    // A heading, then one line per temperament, always in this order.
+    const std::pair<double, std::string_view> lines[] = {{state.Choleric, "холерический"},
+                                                         {state.Sanguine, "сангвинический"},
+                                                         {state.Phlegmatic, "флегматический"},
+                                                         {state.Melancholic, "меланхолический"}};
+    std::string text = "Ваш темперамет:";
+    for (const auto& [share, temperament] : lines) {
+        text += "\rна ";
+        text += FormatNumber(share, decimalSeparator);
+        text += "% ";
+        text += temperament;
+    }
     return text;
 }
 
