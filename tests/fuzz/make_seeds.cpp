@@ -9,10 +9,10 @@
 //
 // Built only on request (target make_fuzz_seeds); the files it writes are
 // committed in tests/fuzz/corpus/ under names starting with "seed-". The
-// encoder is libjpeg's own, so the output is the same on every run with the
-// same library.
+// pictures are written by the picture tests' encoder (tests/picture/
+// jpeg_samples.h), which is libjpeg's own, so the output is the same on every
+// run with the same library.
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,46 +22,33 @@
 #include <string>
 #include <vector>
 
+// jpeglib.h uses size_t and FILE without including their headers.
 #include <jpeglib.h>
+
+#include "jpeg_samples.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
+using picture_test::EncodeOptions;
+using picture_test::Progression;
+using picture_test::Storage;
 
-enum class Layout { kGrey, kYCbCr, kRgb, kAdobeCmyk, kAdobeYcck, kPlainCmyk, kPlainYcck, kTwoUnknown };
+constexpr Progression kProgressive = Progression::kSimple;  // libjpeg's script
 
 struct Options {
-  Layout layout = Layout::kYCbCr;
   int width = 19;
   int height = 13;
-  int quality = 85;
-  // Luma sampling factors (chroma stays at 1x1): 2x2 is 4:2:0, 1x1 is 4:4:4.
-  int h_samp = 2;
-  int v_samp = 2;
-  bool progressive = false;
-  bool arithmetic = false;
-  bool optimize = false;
-  bool one_scan_per_component = false;
-  // Greyscale only: a progressive script with one scan per AC coefficient
-  // (64 scans), or also per bit of each (631 scans, past the decoder's limit).
-  bool scan_per_coefficient = false;
-  bool scan_per_bit = false;
-  unsigned restart_interval = 0;  // in MCUs
-  int restart_in_rows = 0;
-  bool comment = false;
   // One even grey instead of the busy pattern: keeps long strips small.
   bool flat = false;
-  bool app_markers = false;
+  // YCbCr at 4:2:0 (libjpeg's sampling when none is asked for).
+  EncodeOptions jpeg{.storage = Storage::kYCbCr, .quality = 85};
 };
 
-int Components(Layout layout) {
-  switch (layout) {
-    case Layout::kGrey: return 1;
-    case Layout::kTwoUnknown: return 2;
-    case Layout::kYCbCr:
-    case Layout::kRgb: return 3;
-    default: return 4;
-  }
+// Sampling factors of the first component: 2x2 is 4:2:0, 1x1 is 4:4:4.
+void Sampling(Options& o, int h, int v) {
+  o.jpeg.luma_h_samp = h;
+  o.jpeg.luma_v_samp = v;
 }
 
 // A picture with edges and gradients, so that the scans carry AC
@@ -72,111 +59,34 @@ unsigned char Sample(int x, int y, int c) {
 }
 
 Bytes Encode(const Options& o) {
-  jpeg_compress_struct cinfo{};
-  jpeg_error_mgr jerr{};
-  // libjpeg's own handler: a failure here is a mistake in this tool, and it
-  // prints the reason and ends the program.
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_compress(&cinfo);
-  unsigned char* buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&cinfo, &buffer, &size);
+  const bool flat = o.flat;
+  return picture_test::EncodeJpeg(
+      o.width, o.height,
+      [flat](int x, int y) {
+        picture_test::Samples s{};
+        for (int c = 0; c < static_cast<int>(s.size()); ++c) {
+          s[static_cast<std::size_t>(c)] = flat ? 128 : Sample(x, y, c);
+        }
+        return s;
+      },
+      o.jpeg);
+}
 
-  const int components = Components(o.layout);
-  cinfo.image_width = static_cast<JDIMENSION>(o.width);
-  cinfo.image_height = static_cast<JDIMENSION>(o.height);
-  cinfo.input_components = components;
-  switch (o.layout) {
-    case Layout::kGrey: cinfo.in_color_space = JCS_GRAYSCALE; break;
-    case Layout::kYCbCr:
-    case Layout::kRgb: cinfo.in_color_space = JCS_RGB; break;
-    case Layout::kTwoUnknown: cinfo.in_color_space = JCS_UNKNOWN; break;
-    default: cinfo.in_color_space = JCS_CMYK; break;
-  }
-  jpeg_set_defaults(&cinfo);
-  switch (o.layout) {
-    case Layout::kRgb: jpeg_set_colorspace(&cinfo, JCS_RGB); break;
-    case Layout::kAdobeCmyk: jpeg_set_colorspace(&cinfo, JCS_CMYK); break;
-    case Layout::kAdobeYcck: jpeg_set_colorspace(&cinfo, JCS_YCCK); break;
-    case Layout::kPlainCmyk:
-      jpeg_set_colorspace(&cinfo, JCS_CMYK);
-      cinfo.write_Adobe_marker = FALSE;
-      break;
-    case Layout::kPlainYcck:
-      jpeg_set_colorspace(&cinfo, JCS_YCCK);
-      cinfo.write_Adobe_marker = FALSE;
-      break;
-    default: break;
-  }
-  jpeg_set_quality(&cinfo, o.quality, TRUE);
-  if (o.layout == Layout::kYCbCr || o.layout == Layout::kAdobeYcck || o.layout == Layout::kPlainYcck) {
-    cinfo.comp_info[0].h_samp_factor = o.h_samp;
-    cinfo.comp_info[0].v_samp_factor = o.v_samp;
-  }
-  cinfo.arith_code = o.arithmetic ? TRUE : FALSE;
-  cinfo.optimize_coding = o.optimize ? TRUE : FALSE;
-  cinfo.restart_interval = o.restart_interval;
-  cinfo.restart_in_rows = o.restart_in_rows;
-  std::vector<jpeg_scan_info> scans;
-  if (o.progressive) {
-    jpeg_simple_progression(&cinfo);
-  } else if (o.scan_per_coefficient || o.scan_per_bit) {
-    constexpr int kTopBit = 9;
-    scans.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, 0, 0, 0, 0});
-    for (int k = 1; k < 64; ++k) {
-      if (!o.scan_per_bit) {
-        scans.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, 0, 0});
-        continue;
-      }
-      scans.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, 0, kTopBit});
-      for (int bit = kTopBit - 1; bit >= 0; --bit) {
-        scans.push_back(jpeg_scan_info{1, {0, 0, 0, 0}, k, k, bit + 1, bit});
-      }
-    }
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = static_cast<int>(scans.size());
-  } else if (o.one_scan_per_component) {
-    for (int c = 0; c < components; ++c) {
-      scans.push_back(jpeg_scan_info{1, {c, 0, 0, 0}, 0, 63, 0, 0});
-    }
-    cinfo.scan_info = scans.data();
-    cinfo.num_scans = static_cast<int>(scans.size());
-  }
-
-  jpeg_start_compress(&cinfo, TRUE);
-  if (o.comment) {
-    const std::string text = "made for the fuzzer";
-    jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const JOCTET*>(text.data()),
-                      static_cast<unsigned>(text.size()));
-  }
-  if (o.app_markers) {
-    // A minimal Exif block and an ICC profile header, as cameras and
-    // editors write them; the decoder must step over both.
-    const unsigned char exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif, sizeof exif);
-    std::string icc = "ICC_PROFILE";
-    icc.push_back('\0');
-    icc.push_back('\1');
-    icc.push_back('\1');
-    icc.append(32, 'p');
-    jpeg_write_marker(&cinfo, JPEG_APP0 + 2, reinterpret_cast<const JOCTET*>(icc.data()),
-                      static_cast<unsigned>(icc.size()));
-  }
-  std::vector<unsigned char> row(static_cast<std::size_t>(o.width) * static_cast<std::size_t>(components));
-  for (int y = 0; y < o.height; ++y) {
-    for (int x = 0; x < o.width; ++x) {
-      for (int c = 0; c < components; ++c) {
-        row[static_cast<std::size_t>(x * components + c)] = o.flat ? 128 : Sample(x, y, c);
-      }
-    }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&cinfo, &p, 1);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  Bytes out(buffer, buffer + size);
-  std::free(buffer);
-  return out;
+// A comment, a minimal Exif block and an ICC profile header, as cameras and
+// editors write them; the decoder must step over all three.
+std::vector<picture_test::ExtraMarker> Markers() {
+  const std::string text = "made for the fuzzer";
+  const Bytes exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::string icc = "ICC_PROFILE";
+  icc.push_back('\0');
+  icc.push_back('\1');
+  icc.push_back('\1');
+  icc.append(32, 'p');
+  return {
+      {JPEG_COM, Bytes(text.begin(), text.end())},
+      {JPEG_APP0 + 1, exif},
+      {JPEG_APP0 + 2, Bytes(icc.begin(), icc.end())},
+  };
 }
 
 // Offset of the first marker `code` (the 0xFF before it), or npos.
@@ -229,50 +139,62 @@ int main(int argc, char** argv) {
     change(o);
     return Encode(o);
   };
-  Write(folder, "baseline-444", with([](Options& o) { o.h_samp = 1; o.v_samp = 1; }));
-  Write(folder, "baseline-422", with([](Options& o) { o.h_samp = 2; o.v_samp = 1; }));
-  Write(folder, "baseline-440", with([](Options& o) { o.h_samp = 1; o.v_samp = 2; }));
-  Write(folder, "baseline-411", with([](Options& o) { o.h_samp = 4; o.v_samp = 1; }));
+  Write(folder, "baseline-444", with([](Options& o) { Sampling(o, 1, 1); }));
+  Write(folder, "baseline-422", with([](Options& o) { Sampling(o, 2, 1); }));
+  Write(folder, "baseline-440", with([](Options& o) { Sampling(o, 1, 2); }));
+  Write(folder, "baseline-411", with([](Options& o) { Sampling(o, 4, 1); }));
   Write(folder, "baseline-1x1", with([](Options& o) { o.width = 1; o.height = 1; }));
   Write(folder, "baseline-wide-strip", with([](Options& o) { o.width = 70; o.height = 2; }));
-  Write(folder, "baseline-optimized-q100", with([](Options& o) { o.optimize = true; o.quality = 100; }));
-  Write(folder, "baseline-q5", with([](Options& o) { o.quality = 5; }));
-  Write(folder, "baseline-restart-every-mcu", with([](Options& o) { o.restart_interval = 1; }));
-  Write(folder, "baseline-restart-every-row", with([](Options& o) { o.restart_in_rows = 1; o.height = 40; }));
+  Write(folder, "baseline-optimized-q100",
+        with([](Options& o) { o.jpeg.optimize = true; o.jpeg.quality = 100; }));
+  Write(folder, "baseline-q5", with([](Options& o) { o.jpeg.quality = 5; }));
+  Write(folder, "baseline-restart-every-mcu", with([](Options& o) { o.jpeg.restart_interval = 1; }));
+  Write(folder, "baseline-restart-every-row",
+        with([](Options& o) { o.jpeg.restart_in_rows = 1; o.height = 40; }));
   Write(folder, "baseline-scan-per-component",
-        with([](Options& o) { o.one_scan_per_component = true; o.h_samp = 2; o.v_samp = 1; }));
-  Write(folder, "baseline-markers", with([](Options& o) { o.comment = true; o.app_markers = true; }));
-  Write(folder, "arithmetic-420", with([](Options& o) { o.arithmetic = true; }));
-  Write(folder, "arithmetic-progressive",
-        with([](Options& o) { o.arithmetic = true; o.progressive = true; o.restart_interval = 2; }));
-  Write(folder, "progressive-420", with([](Options& o) { o.progressive = true; }));
-  Write(folder, "progressive-444", with([](Options& o) { o.progressive = true; o.h_samp = 1; o.v_samp = 1; }));
+        with([](Options& o) { o.jpeg.progression = Progression::kScanPerComponent; Sampling(o, 2, 1); }));
+  Write(folder, "baseline-markers", with([](Options& o) { o.jpeg.markers = Markers(); }));
+  Write(folder, "arithmetic-420", with([](Options& o) { o.jpeg.arithmetic = true; }));
+  Write(folder, "arithmetic-progressive", with([](Options& o) {
+          o.jpeg.arithmetic = true;
+          o.jpeg.progression = kProgressive;
+          o.jpeg.restart_interval = 2;
+        }));
+  Write(folder, "progressive-420", with([](Options& o) { o.jpeg.progression = kProgressive; }));
+  Write(folder, "progressive-444",
+        with([](Options& o) { o.jpeg.progression = kProgressive; Sampling(o, 1, 1); }));
   Write(folder, "progressive-restart",
-        with([](Options& o) { o.progressive = true; o.restart_interval = 1; }));
-  Write(folder, "grey", with([](Options& o) { o.layout = Layout::kGrey; }));
-  Write(folder, "grey-progressive", with([](Options& o) { o.layout = Layout::kGrey; o.progressive = true; }));
-  Write(folder, "rgb", with([](Options& o) { o.layout = Layout::kRgb; }));
-  Write(folder, "rgb-progressive", with([](Options& o) { o.layout = Layout::kRgb; o.progressive = true; }));
-  Write(folder, "cmyk-adobe", with([](Options& o) { o.layout = Layout::kAdobeCmyk; }));
-  Write(folder, "cmyk-plain", with([](Options& o) { o.layout = Layout::kPlainCmyk; }));
+        with([](Options& o) { o.jpeg.progression = kProgressive; o.jpeg.restart_interval = 1; }));
+  Write(folder, "grey", with([](Options& o) { o.jpeg.storage = Storage::kGrey; }));
+  Write(folder, "grey-progressive",
+        with([](Options& o) { o.jpeg.storage = Storage::kGrey; o.jpeg.progression = kProgressive; }));
+  Write(folder, "rgb", with([](Options& o) { o.jpeg.storage = Storage::kRgb; }));
+  Write(folder, "rgb-progressive",
+        with([](Options& o) { o.jpeg.storage = Storage::kRgb; o.jpeg.progression = kProgressive; }));
+  Write(folder, "cmyk-adobe", with([](Options& o) { o.jpeg.storage = Storage::kAdobeCmyk; }));
+  Write(folder, "cmyk-plain", with([](Options& o) { o.jpeg.storage = Storage::kPlainCmyk; }));
   Write(folder, "cmyk-adobe-progressive",
-        with([](Options& o) { o.layout = Layout::kAdobeCmyk; o.progressive = true; }));
-  Write(folder, "ycck-adobe", with([](Options& o) { o.layout = Layout::kAdobeYcck; }));
-  Write(folder, "ycck-plain", with([](Options& o) { o.layout = Layout::kPlainYcck; o.h_samp = 1; o.v_samp = 1; }));
+        with([](Options& o) { o.jpeg.storage = Storage::kAdobeCmyk; o.jpeg.progression = kProgressive; }));
+  Write(folder, "ycck-adobe", with([](Options& o) { o.jpeg.storage = Storage::kAdobeYcck; }));
+  Write(folder, "ycck-plain",
+        with([](Options& o) { o.jpeg.storage = Storage::kPlainYcck; Sampling(o, 1, 1); }));
   Write(folder, "grey-64-scans", with([](Options& o) {
-          o.layout = Layout::kGrey; o.width = 8; o.height = 8; o.scan_per_coefficient = true; }));
+          o.jpeg.storage = Storage::kGrey; o.width = 8; o.height = 8;
+          o.jpeg.progression = Progression::kOneCoefficientPerScan; }));
   Write(folder, "grey-631-scans", with([](Options& o) {
-          o.layout = Layout::kGrey; o.width = 8; o.height = 8; o.scan_per_bit = true; }));
+          o.jpeg.storage = Storage::kGrey; o.width = 8; o.height = 8;
+          o.jpeg.progression = Progression::kOneBitPerScan; }));
   // Strips at the decoder's side limit and one past it, with all their data.
   auto strip = [&](int width, int height) {
     return with([&](Options& o) {
-      o.layout = Layout::kGrey; o.width = width; o.height = height; o.flat = true; o.quality = 50; });
+      o.jpeg.storage = Storage::kGrey; o.width = width; o.height = height; o.flat = true;
+      o.jpeg.quality = 50; });
   };
   Write(folder, "widest", strip(8192, 1));
   Write(folder, "too-wide-complete", strip(8193, 1));
   Write(folder, "tallest", strip(1, 8192));
   Write(folder, "too-tall-complete", strip(1, 8193));
-  Write(folder, "two-components", with([](Options& o) { o.layout = Layout::kTwoUnknown; }));
+  Write(folder, "two-components", with([](Options& o) { o.jpeg.storage = Storage::kTwoUnknown; }));
 
   // Damaged ones, each made from a good picture.
   const Bytes good = Encode(base);
@@ -367,7 +289,7 @@ int main(int argc, char** argv) {
   }
   {  // Restart markers out of order.
     Options o = base;
-    o.restart_interval = 1;
+    o.jpeg.restart_interval = 1;
     o.width = 64;
     o.height = 32;
     Bytes b = Encode(o);
@@ -384,7 +306,7 @@ int main(int argc, char** argv) {
   }
   {  // A progressive picture cut after its first scans.
     Options o = base;
-    o.progressive = true;
+    o.jpeg.progression = kProgressive;
     const Bytes p = Encode(o);
     const std::size_t first = FindMarker(p, 0xDA);
     const std::size_t third = FindMarker(p, 0xDA, FindMarker(p, 0xDA, first + 2) + 2);
@@ -393,7 +315,7 @@ int main(int argc, char** argv) {
   }
   {  // A progressive picture whose later scans claim an impossible refinement.
     Options o = base;
-    o.progressive = true;
+    o.jpeg.progression = kProgressive;
     Bytes p = Encode(o);
     std::size_t sos = FindMarker(p, 0xDA);
     sos = FindMarker(p, 0xDA, sos + 2);

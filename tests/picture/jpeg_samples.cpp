@@ -16,6 +16,7 @@ std::string StorageName(Storage storage) {
     case Storage::kAdobeCmyk: return "AdobeCmyk";
     case Storage::kAdobeYcck: return "AdobeYcck";
     case Storage::kPlainCmyk: return "PlainCmyk";
+    case Storage::kPlainYcck: return "PlainYcck";
     case Storage::kTwoUnknown: return "TwoUnknown";
   }
   return "?";
@@ -27,6 +28,7 @@ std::string ProgressionName(Progression progression) {
     case Progression::kSimple: return "Progressive";
     case Progression::kOneCoefficientPerScan: return "CoefficientScans";
     case Progression::kOneBitPerScan: return "BitScans";
+    case Progression::kScanPerComponent: return "ComponentScans";
   }
   return "?";
 }
@@ -38,7 +40,8 @@ int ComponentCount(Storage storage) {
     case Storage::kRgb: return 3;
     case Storage::kAdobeCmyk:
     case Storage::kAdobeYcck:
-    case Storage::kPlainCmyk: return 4;
+    case Storage::kPlainCmyk:
+    case Storage::kPlainYcck: return 4;
     case Storage::kTwoUnknown: return 2;
   }
   return 0;
@@ -77,9 +80,23 @@ std::vector<unsigned char> EncodeJpeg(int width, int height, const SampleSource&
       jpeg_set_colorspace(&cinfo, JCS_CMYK);
       cinfo.write_Adobe_marker = FALSE;
       break;
+    case Storage::kPlainYcck:
+      jpeg_set_colorspace(&cinfo, JCS_YCCK);
+      cinfo.write_Adobe_marker = FALSE;
+      break;
     default: break;
   }
   jpeg_set_quality(&cinfo, options.quality, TRUE);
+  if (options.luma_h_samp > 0) {
+    cinfo.comp_info[0].h_samp_factor = options.luma_h_samp;
+  }
+  if (options.luma_v_samp > 0) {
+    cinfo.comp_info[0].v_samp_factor = options.luma_v_samp;
+  }
+  cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
+  cinfo.optimize_coding = options.optimize ? TRUE : FALSE;
+  cinfo.restart_interval = options.restart_interval;
+  cinfo.restart_in_rows = options.restart_in_rows;
   // Hand-made scan scripts; they must outlive jpeg_finish_compress.
   std::vector<jpeg_scan_info> scans;
   switch (options.progression) {
@@ -109,9 +126,20 @@ std::vector<unsigned char> EncodeJpeg(int width, int height, const SampleSource&
       cinfo.num_scans = static_cast<int>(scans.size());
       break;
     }
+    case Progression::kScanPerComponent:
+      for (int c = 0; c < components; ++c) {
+        scans.push_back(jpeg_scan_info{1, {c, 0, 0, 0}, 0, 63, 0, 0});
+      }
+      cinfo.scan_info = scans.data();
+      cinfo.num_scans = static_cast<int>(scans.size());
+      break;
   }
 
   jpeg_start_compress(&cinfo, TRUE);
+  for (const ExtraMarker& marker : options.markers) {
+    jpeg_write_marker(&cinfo, marker.code, marker.payload.data(),
+                      static_cast<unsigned>(marker.payload.size()));
+  }
   std::vector<unsigned char> row(static_cast<std::size_t>(width) * static_cast<std::size_t>(components));
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {

@@ -22,6 +22,7 @@ enum class Storage {
   kAdobeCmyk,     // four, CMYK with an Adobe marker (samples are 255 - ink)
   kAdobeYcck,     // four, CMYK converted to YCCK, with an Adobe marker
   kPlainCmyk,     // four, CMYK without any marker (samples are ink)
+  kPlainYcck,     // four, CMYK converted to YCCK, without any marker
   kTwoUnknown,    // two components of no known colour space
 };
 
@@ -30,6 +31,7 @@ enum class Progression {
   kSimple,                // libjpeg's standard progressive script
   kOneCoefficientPerScan, // grey only: DC, then every AC coefficient alone (64 scans)
   kOneBitPerScan,         // grey only: ... and each of their bits alone (631 scans)
+  kScanPerComponent,      // sequential, but each component in a scan of its own
 };
 
 std::string ProgressionName(Progression progression);
@@ -42,10 +44,27 @@ int ComponentCount(Storage storage);
 using Samples = std::array<std::uint8_t, 4>;
 using SampleSource = std::function<Samples(int x, int y)>;
 
+// A segment written right after the JFIF or Adobe marker: a comment
+// (JPEG_COM) or an application marker (JPEG_APP0 + n).
+struct ExtraMarker {
+  int code = 0;
+  std::vector<unsigned char> payload{};
+};
+
 struct EncodeOptions {
   Storage storage = Storage::kYCbCr;
   Progression progression = Progression::kNone;
   int quality = 95;
+  // Sampling factors of the first component (the others keep 1x1); 0 keeps
+  // libjpeg's choice: 2x2 where the colour is converted to YCbCr or YCCK,
+  // 1x1 otherwise.
+  int luma_h_samp = 0;
+  int luma_v_samp = 0;
+  bool arithmetic = false;
+  bool optimize = false;  // Huffman tables fitted to this picture
+  unsigned restart_interval = 0;  // in MCUs
+  int restart_in_rows = 0;        // in MCU rows; used when restart_interval is 0
+  std::vector<ExtraMarker> markers{};  // in this order
 };
 
 std::vector<unsigned char> EncodeJpeg(int width, int height, const SampleSource& source,
