@@ -47,6 +47,10 @@ case "${1:-}" in
     install_missing_packages
     build build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+    cmake --preset asan >/dev/null
+    cmake --build --preset asan
+    ctest --preset asan
     bash tests/package/run.sh build
     # Figures only: a short start-up benchmark that never fails the run.
     bench/run.sh build 5 || echo "benchmark could not run"
