@@ -27,14 +27,25 @@ public:
 
 private:
     static constexpr int PollMs = 5;
+    static constexpr int ActAnywayPolls = 100;
+    static constexpr int LeftOpenMs = 3000;
 
     void Poll()
     {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
+        QWidget* modal = QApplication::activeModalWidget();
+        // Act once the window system has made the modal window active, as a
+        // user would find it (with its focus); near the end of the budget act
+        // anyway, so that a window that never activates still gets closed.
+        const bool ready = modal && (QApplication::activeWindow() == modal || budget_ <= ActAnywayPolls);
+        --budget_;
+        if (ready) {
             timer_.stop();
             fired_ = true;
             act_(modal);
-        } else if (--budget_ <= 0) {
+            // A check that failed inside `act` returns before it closed the
+            // window; close it then, so the test fails instead of hanging.
+            QTimer::singleShot(LeftOpenMs, modal, [modal] { modal->close(); });
+        } else if (budget_ <= 0) {
             timer_.stop();
         }
     }
