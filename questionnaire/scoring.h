@@ -14,10 +14,10 @@ inline constexpr std::string_view UntruthfulAnswersNotice = "Вы неправд
 // True when not a single statement was answered yes.
 bool IsZeroTotal(const TTestState& state);
 
-// Rounds to a tenth the way the original arithmetic does: x is divided by the
-// double nearest 0.1 (a little more than a tenth) with a 64-bit significand,
-// rounded to an integer ties-to-even and multiplied back. A share lying exactly
-// half-way between two tenths therefore goes to the lower one (18.75 -> 18.7).
+// Rounds to a tenth: x is divided by the double nearest 0.1 with a 64-bit
+// significand, rounded to an integer ties-to-even and multiplied back. Exact
+// halves go down (18.75 -> 18.7), because that double is a little more than
+// 0.1 and the quotient of a half therefore falls just below the half-integer.
 // Computed in exact integer arithmetic, so it does not depend on the
 // compiler's long double or on optimisation flags.
 double RoundToTenth(double x);

@@ -3,6 +3,8 @@
 #include "Unit2.h"
 #include "accessible_roles.h"
 #include "application.h"
+#include "controls/text.h"
+#include "forms/form1.h"
 #include "notice.h"
 
 #include <QApplication>
@@ -11,15 +13,7 @@
 namespace {
 
 using questionnaire::Control;
-
-const char IntroductionText[] =
-    "Тест позволяет определить процентное соотно-\rшение типов темперамента, присущее конкрет-\rному человеку";
-const char ChooseAnswerHint[] = "Выберите ответ";
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+namespace layout = forms::form1;
 
 std::string DecimalSeparator()
 {
@@ -34,26 +28,24 @@ TForm1::TForm1(QWidget* parent)
                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
             application::Title(), application::Icon()),
       Image1(new TImage(this, TImage::Mode::Fit, application::BackgroundPicture())),
-      Label1(new TLabel(this, 16, 16)),
-      Label4(new TLabel(this, 16, 72)),
-      Label6(new TLabel(this, 160, 56, true, QColor(255, 0, 0))),
-      Label3(new TLabel(this, 16, 56, true, QColor(0, 0, 255))),
-      RadioGroup1(new TRadioGroup(this, {16, 137, 113, 73}, QStringLiteral(" Вариант ответа  "),
-                                  {QStringLiteral("да"), QStringLiteral("нет")})),
-      Button1(new TButton(this, {212, 152, 75, 25}, QStringLiteral("Старт"))),
-      Button2(new TButton(this, {212, 184, 75, 25}, QStringLiteral("Выход"))),
-      Button3(new TButton(this, {272, 4, 20, 20}, QStringLiteral("?"))),
+      Label1(new TLabel(this, layout::Label1)),
+      Label4(new TLabel(this, layout::Label4)),
+      Label6(new TLabel(this, layout::Label6)),
+      Label3(new TLabel(this, layout::Label3)),
+      RadioGroup1(new TRadioGroup(this, layout::RadioGroup1)),
+      Button1(new TButton(this, layout::Button1)),
+      Button2(new TButton(this, layout::Button2)),
+      Button3(new TButton(this, layout::Button3)),
       Flow(*this, DecimalSeparator())
 {
     InstallAccessibleRoles();
-    move(465, 311);
-    resize(294, 220);
+    move(layout::Position.left, layout::Position.top);
+    resize(layout::ClientSize.width, layout::ClientSize.height);
 
-    Label3->SetCaption(QStringLiteral("Вы:"));
-    Button3->setAccessibleDescription(QStringLiteral("Справка о темпераментах"));
-    setTabOrder(RadioGroup1, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, Button3);
+    Label3->SetCaption(FromUtf8(layout::Label3Text));
+    Button3->setAccessibleDescription(FromUtf8(layout::HelpDescription));
+    for (std::size_t i = 1; i < layout::TabOrder.size(); ++i)
+        setTabOrder(TabStop(layout::TabOrder[i - 1]), TabStop(layout::TabOrder[i]));
 
     RadioGroup1->OnClick = [this](int index) { RadioGroup1Click(index); };
     Button1->OnClick = [this] { Button1Click(); };
@@ -68,7 +60,7 @@ void TForm1::FormActivate()
     RadioGroup1->setEnabled(false);
     RadioGroup1->hide();
     Label3->hide();
-    Label1->SetCaption(QString::fromUtf8(IntroductionText));
+    Label1->SetCaption(FromUtf8(layout::IntroductionText));
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -118,6 +110,17 @@ void TForm1::KeepFocusOnTest()
         RadioGroup1->FocusAnswer();
 }
 
+QWidget* TForm1::TabStop(forms::form1::Control control) const
+{
+    switch (control) {
+    case layout::Control::RadioGroup1: return RadioGroup1;
+    case layout::Control::Button1: return Button1;
+    case layout::Control::Button2: return Button2;
+    case layout::Control::Button3: return Button3;
+    }
+    return nullptr;
+}
+
 QWidget* TForm1::ControlOf(Control control) const
 {
     switch (control) {
@@ -156,7 +159,7 @@ void TForm1::SetEnabled(Control control, bool enabled)
     if (control == Control::Button1) {
         if (!enabled && Button1->hasFocus())
             RadioGroup1->FocusAnswer();
-        Button1->setAccessibleDescription(enabled ? QString() : QString::fromUtf8(ChooseAnswerHint));
+        Button1->setAccessibleDescription(enabled ? QString() : FromUtf8(layout::ChooseAnswerHint));
     }
     widget->setEnabled(enabled);
 }

@@ -10,6 +10,7 @@
 #include "controls/timage.h"
 #include "controls/tlabel.h"
 #include "controls/tradiogroup.h"
+#include "forms/form1.h"
 #include "questionnaire/presentation.h"
 #include "questionnaire/test_flow.h"
 
@@ -50,6 +51,7 @@ private:
     void ShowNotice(std::string_view text) override;
 
     QWidget* ControlOf(questionnaire::Control control) const;
+    QWidget* TabStop(forms::form1::Control control) const;
     void KeepFocusOnTest();
 
     questionnaire::TestFlow Flow;

@@ -24,6 +24,3 @@ private:
     void FormActivate();
     void Button1Click();
 };
-
-// The reference text: 31 lines in five paragraphs.
-extern const char ReferenceText[];

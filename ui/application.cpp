@@ -1,5 +1,7 @@
 #include "application.h"
 
+#include "controls/text.h"
+#include "forms/design.h"
 #include "resources/embedded.h"
 #include "ui/jpeg/jpeg_decoder.h"
 
@@ -21,7 +23,7 @@ void ReleasePixels(void* pixels)
 
 QString Title()
 {
-    return QStringLiteral("\"Ливандра\"");
+    return FromUtf8(forms::design::Title);
 }
 
 QIcon Icon()

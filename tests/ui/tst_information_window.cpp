@@ -3,6 +3,8 @@
 // that many openings leave nothing behind.
 
 #include "Unit1.h"
+#include "controls/text.h"
+#include "forms/form2.h"
 #include "Unit2.h"
 #include "modal.h"
 
@@ -115,7 +117,7 @@ private Q_SLOTS:
 
     void referenceTextStructure()
     {
-        const QStringList lines = QString::fromUtf8(ReferenceText).split('\r');
+        const QStringList lines = FromUtf8(forms::form2::ReferenceText).split('\r');
         QCOMPARE(lines.size(), 31);
         for (int i = 0; i < lines.size(); ++i) {
             const bool separator = i == 7 || i == 13 || i == 19 || i == 25;
@@ -131,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(lines[14].startsWith(QStringLiteral("САНГВИНИК  -  ")));
         QVERIFY(lines[20].startsWith(QStringLiteral("ФЛЕГМАТИК. ")));
         QVERIFY(lines[26].startsWith(QStringLiteral("МЕЛАНХОЛИК -  ")));
-        QVERIFY(!QString::fromUtf8(ReferenceText).contains('\n'));
+        QVERIFY(!FromUtf8(forms::form2::ReferenceText).contains('\n'));
         // 31 lines of 13 px from 8 end at 411, above the button.
         TForm2 window;
         QCOMPARE(window.Label1->y() + window.Label1->height(), 411);

@@ -3,6 +3,8 @@
 // and again at scale factor 2, where nothing may be clipped either.
 
 #include "Unit1.h"
+#include "controls/text.h"
+#include "forms/form2.h"
 #include "Unit2.h"
 #include "questionnaire/scoring.h"
 #include "questionnaire/statement_bank.h"
@@ -11,11 +13,6 @@
 #include <QtTest>
 
 namespace {
-
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 enum class Where { MainLabel1, MainLabel4, InformationLabel1 };
 
@@ -52,7 +49,7 @@ private Q_SLOTS:
                     << int(Where::MainLabel4) << FromUtf8(questionnaire::ResultText(state, separator)) << 137;
         }
         // The reference text ends above the information window's button at 424.
-        QTest::newRow("reference") << int(Where::InformationLabel1) << QString::fromUtf8(ReferenceText) << 424;
+        QTest::newRow("reference") << int(Where::InformationLabel1) << FromUtf8(forms::form2::ReferenceText) << 424;
     }
 
     void fits()

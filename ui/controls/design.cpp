@@ -1,5 +1,7 @@
 #include "controls/design.h"
 
+#include "controls/text.h"
+
 #include <QFontDatabase>
 #include <QPalette>
 #include <QWidget>
@@ -13,9 +15,9 @@ namespace {
 // fontconfig's fallback search.
 QString Family()
 {
-    static const QString family = QFontDatabase::hasFamily(QStringLiteral("MS Sans Serif"))
-                                      ? QStringLiteral("MS Sans Serif")
-                                      : QStringLiteral("Liberation Sans");
+    static const QString family = QFontDatabase::hasFamily(FromUtf8(forms::design::FontFace))
+                                      ? FromUtf8(forms::design::FontFace)
+                                      : FromUtf8(forms::design::LinuxStandInFace);
     return family;
 }
 
@@ -24,7 +26,7 @@ QString Family()
 QFont Font(bool bold)
 {
     QFont font(Family());
-    font.setPixelSize(11);
+    font.setPixelSize(forms::design::FontPixelSize);
     font.setBold(bold);
     return font;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/design.h"
+
 #include <QFont>
 #include <QString>
 
@@ -10,10 +12,9 @@ class QWidget;
 namespace design {
 
 // Line pitch of multi-line labels, in device-independent pixels.
-inline constexpr int LineHeight = 13;
+inline constexpr int LineHeight = forms::design::LineHeight;
 
-// The design font at 11 px; "Liberation Sans" stands in where the original
-// bitmap face is missing, as its Cyrillic is close in width.
+// The design font at its pixel size, or its stand-in where it is not installed.
 QFont Font(bool bold = false);
 
 // Caption, design font and button-face background for a top-level window.

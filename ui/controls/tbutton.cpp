@@ -1,8 +1,10 @@
 #include "controls/tbutton.h"
 
-TButton::TButton(QWidget* parent, QRect geometry, const QString& caption) : QPushButton(caption, parent)
+#include "controls/text.h"
+
+TButton::TButton(QWidget* parent, const forms::Button& layout) : QPushButton(FromUtf8(layout.caption), parent)
 {
-    setGeometry(geometry);
+    setGeometry(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
     setAutoDefault(false);
     setDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/layout.h"
+
 #include <QPushButton>
 
 #include <functional>
@@ -8,7 +10,7 @@
 // so Enter does not press it unless it has the focus.
 class TButton : public QPushButton {
 public:
-    TButton(QWidget* parent, QRect geometry, const QString& caption);
+    TButton(QWidget* parent, const forms::Button& layout);
 
     std::function<void()> OnClick;
 };

@@ -6,16 +6,16 @@
 
 #include <algorithm>
 
-TLabel::TLabel(QWidget* parent, int left, int top, bool bold, QColor color) : QLabel(parent)
+TLabel::TLabel(QWidget* parent, const forms::Label& layout) : QLabel(parent)
 {
     setTextFormat(Qt::PlainText);
-    setFont(design::Font(bold));
-    if (color.isValid()) {
+    setFont(design::Font(layout.bold));
+    if (layout.colour) {
         QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, color);
+        palette.setColor(QPalette::WindowText, QColor(layout.colour->red, layout.colour->green, layout.colour->blue));
         setPalette(palette);
     }
-    move(left, top);
+    move(layout.at.left, layout.at.top);
     resize(sizeHint());
 }
 

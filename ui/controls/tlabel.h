@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "forms/layout.h"
+
 #include <QLabel>
 
 // A label that sizes itself to its text and never wraps: it starts a new line
@@ -10,7 +11,7 @@
 // and hear about every change of it.
 class TLabel : public QLabel {
 public:
-    TLabel(QWidget* parent, int left, int top, bool bold = false, QColor color = {});
+    TLabel(QWidget* parent, const forms::Label& layout);
 
     void SetCaption(const QString& text);
     QStringList Lines() const;

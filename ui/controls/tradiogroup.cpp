@@ -1,5 +1,7 @@
 #include "controls/tradiogroup.h"
 
+#include "controls/text.h"
+
 #include <QRadioButton>
 
 namespace {
@@ -10,13 +12,12 @@ constexpr int ItemPitch = 24;
 constexpr int ItemHeight = 20;
 } // namespace
 
-TRadioGroup::TRadioGroup(QWidget* parent, QRect geometry, const QString& caption,
-                         const QStringList& items)
-    : QGroupBox(caption, parent), buttons_(this)
+TRadioGroup::TRadioGroup(QWidget* parent, const forms::RadioGroup& layout)
+    : QGroupBox(FromUtf8(layout.caption), parent), buttons_(this)
 {
-    setGeometry(geometry);
-    for (int index = 0; index < items.size(); ++index) {
-        auto* item = new QRadioButton(items[index], this);
+    setGeometry(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
+    for (int index = 0; index < static_cast<int>(layout.items.size()); ++index) {
+        auto* item = new QRadioButton(FromUtf8(layout.items[static_cast<std::size_t>(index)]), this);
         item->setGeometry(ItemLeft, FirstItemTop + index * ItemPitch, width() - 2 * ItemLeft, ItemHeight);
         buttons_.addButton(item, index);
     }

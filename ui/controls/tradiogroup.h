@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/layout.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 
@@ -12,7 +14,7 @@ class QRadioButton;
 // or on the option already chosen, and Clear(), report nothing.
 class TRadioGroup : public QGroupBox {
 public:
-    TRadioGroup(QWidget* parent, QRect geometry, const QString& caption, const QStringList& items);
+    TRadioGroup(QWidget* parent, const forms::RadioGroup& layout);
 
     std::function<void(int index)> OnClick;
 

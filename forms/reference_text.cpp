@@ -1,7 +1,9 @@
-#include "Unit2.h"
+#include "forms/form2.h"
+
+namespace forms::form2 {
 
 // Five paragraphs, one per line break; an empty line between paragraphs.
-const char ReferenceText[] =
+const std::string_view ReferenceText =
     "Следует  иметь в  виду, что четыре типа темпе-\r"
     "рамента в чистом виде не встречаются . Между\r"
     "ними существует до 16 проме-\r"
@@ -33,3 +35,5 @@ const char ReferenceText[] =
     "давлен, тих и раним. Склонен к размышлениям,\r"
     "часто бывает поглощён какой-то своей тайной ,\r"
     "которую ни с кем не делит.";
+
+} // namespace forms::form2
