@@ -374,7 +374,7 @@ std::vector<std::uint8_t> ExifBlock() {
       Long(0xA003, kHeight),                    // PixelYDimension
   };
   std::vector<TiffEntry> ifd0 = {
-      Ascii(0x010E, "Rock in the mist. Original artwork of Livandra, computed by its make_background tool."),
+      Ascii(0x010E, "Rock in the mist. Drawn for Livandra by its make_background tool."),
       Short(0x0112, 1),        // Orientation: top-left
       Rational(0x011A, 72, 1),  // XResolution
       Rational(0x011B, 72, 1),  // YResolution
