@@ -16,6 +16,9 @@ packages=(
   clang libclang-rt-14-dev
   # the Debian package and its checks
   dpkg-dev file lintian desktop-file-utils appstream devscripts
+  # the Windows program: both cross compilers, its installer and portable zip,
+  # and 64-bit Wine for its tests
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 nsis zip wine wine64 fonts-wine
 )
 
 install_missing_packages() {
@@ -37,6 +40,22 @@ build() {
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# The Windows program, cross-compiled: the shipped 32-bit build into
+# build-windows/ and the same sources for 64-bit x86 into build-windows-x64/,
+# each with its installer and portable zip.
+build_windows() {
+  local arch dir
+  for arch in x86_64 i686; do
+    dir=build-windows-$arch
+    [ "$arch" = i686 ] && dir=build-windows
+    [ "$arch" = x86_64 ] && dir=build-windows-x64
+    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
+      -DCMAKE_BUILD_TYPE=MinSizeRel -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)"
+    cmake --build "$dir" --target windows_packages
+  done
+}
+
 case "${1:-}" in
   run)
     install_missing_packages
@@ -55,8 +74,12 @@ case "${1:-}" in
     # Figures only: a short start-up benchmark that never fails the run.
     bench/run.sh build 5 || echo "benchmark could not run"
     ;;
+  windows)
+    install_missing_packages
+    build_windows
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac
