@@ -116,7 +116,8 @@ def test_notice(args):
         buttons = [c for c in notice["controls"] if c["class"] == "Button" and c["visible"]]
         check(notice["title"] == ws.TITLE, f"the notice is titled {notice['title']!r}")
         check(NOTICE_TEXT in statics, f"the notice reads {statics!r}")
-        check([b["text"] for b in buttons] == ["OK"], f"the notice has the buttons {[b['text'] for b in buttons]!r}")
+        # One button, OK (its caption is the system's, "ОК" under a Russian locale).
+        check([b["id"] for b in buttons] == [ws.NOTICE_OK], f"the notice has the buttons {[b['text'] for b in buttons]!r}")
         # Centred on the 1280x1024 screen.
         left, top, right, bottom = notice["rect"]
         check(abs((left + right) // 2 - 640) <= 2 and abs((top + bottom) // 2 - 512) <= 2,
