@@ -43,17 +43,14 @@ build() {
 # The Windows program, cross-compiled: the shipped 32-bit build into
 # build-windows/ and the same sources for 64-bit x86 into build-windows-x64/,
 # each with its installer and portable zip.
+windows_dir() { [ "$1" = i686 ] && echo build-windows || echo build-windows-x64; }
+
 build_windows() {
-  local arch dir
-  for arch in x86_64 i686; do
-    dir=build-windows-$arch
-    [ "$arch" = i686 ] && dir=build-windows
-    [ "$arch" = x86_64 ] && dir=build-windows-x64
-    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
-      -DCMAKE_BUILD_TYPE=MinSizeRel -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)"
-    cmake --build "$dir" --target windows_packages
-  done
+  local arch=$1 dir
+  dir=$(windows_dir "$arch")
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
 }
 
 case "${1:-}" in
@@ -71,12 +68,19 @@ case "${1:-}" in
     cmake --build --preset asan
     ctest --preset asan
     bash tests/package/run.sh build
+    # The Windows program under Wine: the x86_64 build always; the tests of
+    # the shipped i686 build say so and skip where 32-bit Wine cannot run.
+    for arch in x86_64 i686; do
+      build_windows "$arch"
+      ctest --test-dir "$(windows_dir "$arch")" --output-on-failure --parallel "$(nproc)"
+    done
     # Figures only: a short start-up benchmark that never fails the run.
     bench/run.sh build 5 || echo "benchmark could not run"
     ;;
   windows)
     install_missing_packages
-    build_windows
+    build_windows x86_64
+    build_windows i686
     ;;
   *)
     echo "usage: $0 run|test|windows" >&2

@@ -145,7 +145,11 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             switch (LOWORD(wParam)) {
             case ids::RadioYes: AnswerClicked(0); return 0;
             case ids::RadioNo: AnswerClicked(1); return 0;
-            case ids::Button1: Button1Click(); return 0;
+            case ids::Button1:
+                // A click posted to the disabled button is no press.
+                if (IsWindowEnabled(Button1))
+                    Button1Click();
+                return 0;
             case ids::Button2: Button2Click(); return 0;
             case ids::Button3: Button3Click(); return 0;
             default: break;

@@ -58,10 +58,12 @@ def check_statement_state(state, number):
     check(control(state, ws.LABEL4)["text"] != "", "no statement on show")
 
 
-def run_pass(driver, yes_statements):
-    """A whole pass by driver clicks; returns the state after the last press."""
-    start_pass(driver)
-    for number in range(1, STATEMENT_COUNT + 1):
+def run_pass(driver, yes_statements, start=True, first=1):
+    """A whole pass by driver clicks, from the introduction or the result
+    (start), or on from statement `first` already on show."""
+    if start:
+        start_pass(driver)
+    for number in range(first, STATEMENT_COUNT + 1):
         state = until(f"statement {number}", lambda: (lambda s: s if text(s, ws.LABEL6) == question(number) else None)(
             driver.state("TForm1")))
         check_statement_state(state, number)
@@ -132,8 +134,18 @@ def test_notice(args):
             driver.state("TForm1")))
         check_statement_state(state, 1)
         check(control(state, ws.LABEL3)["visible"] and control(state, ws.LABEL1)["visible"], "the labels stay hidden")
+        # A click posted to the disabled advance button does nothing: after
+        # the answer that enables it, statement 1 is still on show.
+        driver.click("TForm1", ws.BUTTON1)
+        driver.click("TForm1", ws.RADIO_YES)
+        state = until("the answer", lambda: (lambda s: s if control(s, ws.BUTTON1)["enabled"] else None)(
+            driver.state("TForm1")))
+        check(text(state, ws.LABEL6) == question(1), f"a disabled button advanced to {text(state, ws.LABEL6)!r}")
+        driver.click("TForm1", ws.RADIO_NO)
+        until("нет", lambda: control(driver.state("TForm1"), ws.RADIO_NO)["checked"] == ws.BST_CHECKED)
+        driver.click("TForm1", ws.BUTTON1)
         # The fresh pass counts from zero: one yes gives 100 for its block.
-        run_pass(driver, {80})
+        run_pass(driver, {80}, start=False, first=2)
         state = until("the result", lambda: (lambda s: s if control(s, ws.BUTTON1)["text"] == "Сначала" else None)(
             driver.state("TForm1")))
         check("100" in text(state, ws.LABEL4).split("\r\n")[4], f"the second pass scored {text(state, ws.LABEL4)!r}")
