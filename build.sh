@@ -16,6 +16,9 @@ packages=(
   clang libclang-rt-14-dev
   # the Debian package and its checks
   dpkg-dev file lintian desktop-file-utils appstream devscripts
+  # the Windows program: both cross compilers, its installer and portable zip,
+  # and 64-bit Wine for its tests
+  g++-mingw-w64-i686 g++-mingw-w64-x86-64 nsis zip wine wine64 fonts-wine
 )
 
 install_missing_packages() {
@@ -37,6 +40,19 @@ build() {
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# The Windows program, cross-compiled: the shipped 32-bit build into
+# build-windows/ and the same sources for 64-bit x86 into build-windows-x64/,
+# each with its installer and portable zip.
+windows_dir() { [ "$1" = i686 ] && echo build-windows || echo build-windows-x64; }
+
+build_windows() {
+  local arch=$1 dir
+  dir=$(windows_dir "$arch")
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
 case "${1:-}" in
   run)
     install_missing_packages
@@ -52,11 +68,22 @@ case "${1:-}" in
     cmake --build --preset asan
     ctest --preset asan
     bash tests/package/run.sh build
+    # The Windows program under Wine: the x86_64 build always; the tests of
+    # the shipped i686 build say so and skip where 32-bit Wine cannot run.
+    for arch in x86_64 i686; do
+      build_windows "$arch"
+      ctest --test-dir "$(windows_dir "$arch")" --output-on-failure --parallel "$(nproc)"
+    done
     # Figures only: a short start-up benchmark that never fails the run.
     bench/run.sh build 5 || echo "benchmark could not run"
     ;;
+  windows)
+    install_missing_packages
+    build_windows x86_64
+    build_windows i686
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows" >&2
     exit 2
     ;;
 esac

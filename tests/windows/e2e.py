@@ -1,0 +1,414 @@
+#!/usr/bin/python3
+"""End-to-end tests of the Windows program under Wine.
+
+    e2e.py make-template --template DIR --arch ARCH
+    e2e.py TEST --template DIR --arch ARCH --exe livandra.exe --driver livandra_driver.exe [--setup SETUP.exe]
+
+Each TEST runs in its own copy of the template prefix and its own X server.
+Exit code 0: passed; 1: failed; 77: skipped (this machine cannot run Wine
+programs of ARCH; the reason is printed).
+"""
+
+import argparse
+import pathlib
+import subprocess
+import sys
+
+import wine_session as ws
+from wine_session import check, control, text, until
+
+STATEMENT_COUNT = 80
+INSTRUCTION = "Отметьте те качества темперамента, указанные\r\nниже, которые для Вас обычны, повседневны"
+INTRODUCTION = ("Тест позволяет определить процентное соотно-\r\nшение типов темперамента, присущее конкрет-"
+                "\r\nному человеку")
+NOTICE_TEXT = "Вы неправдиво отвечали на вопросы"
+
+
+def question(number):
+    return f"Ворос №{number}"
+
+
+def answer_and_advance(driver, index, answer_id):
+    """Chooses an answer to the statement on show and presses the advance
+    button, checking the states in between."""
+    driver.click("TForm1", answer_id)
+    until(f"the answer to statement {index} to enable the button",
+          lambda: control(driver.state("TForm1"), ws.BUTTON1)["enabled"])
+    state = driver.state("TForm1")
+    check(control(state, answer_id)["checked"] == ws.BST_CHECKED, f"statement {index}: the answer is not checked")
+    driver.click("TForm1", ws.BUTTON1)
+
+
+def start_pass(driver):
+    driver.click("TForm1", ws.BUTTON1)
+    return until("statement 1", lambda: (lambda s: s if text(s, ws.LABEL6) == question(1) else None)(
+        driver.state("TForm1")))
+
+
+def check_statement_state(state, number):
+    check(text(state, ws.LABEL6) == question(number), f"Label6 reads {text(state, ws.LABEL6)!r}, not {question(number)!r}")
+    check(text(state, ws.LABEL1) == INSTRUCTION, "Label1 is not the instruction")
+    button = control(state, ws.BUTTON1)
+    check(not button["enabled"], f"statement {number}: the advance button is enabled before an answer")
+    expected = "Результат" if number == STATEMENT_COUNT else "Далее"
+    check(button["text"] == expected, f"statement {number}: the button reads {button['text']!r}")
+    for item in (ws.RADIO_YES, ws.RADIO_NO):
+        check(control(state, item)["checked"] == 0, f"statement {number}: an answer is still checked")
+        check(control(state, item)["visible"] and control(state, item)["enabled"], "the answers are not usable")
+    check(control(state, ws.LABEL4)["text"] != "", "no statement on show")
+
+
+def run_pass(driver, yes_statements, start=True, first=1):
+    """A whole pass by driver clicks, from the introduction or the result
+    (start), or on from statement `first` already on show."""
+    if start:
+        start_pass(driver)
+    for number in range(first, STATEMENT_COUNT + 1):
+        state = until(f"statement {number}", lambda: (lambda s: s if text(s, ws.LABEL6) == question(number) else None)(
+            driver.state("TForm1")))
+        check_statement_state(state, number)
+        answer_and_advance(driver, number, ws.RADIO_YES if number in yes_statements else ws.RADIO_NO)
+
+
+# Three yes answers in block 1 and thirteen in block 2: 3/16 and 13/16 of the
+# total, 18.75 and 81.25, which round down to 18.7 and 81.2.
+PASS_YES = set(range(1, 4)) | set(range(21, 34))
+PASS_CASES = {
+    "ru_RU.UTF-8": ("18,7", "81,2"),
+    "en_US.UTF-8": ("18.7", "81.2"),
+}
+
+
+def test_pass(args, locale):
+    choleric, sanguine = PASS_CASES[locale]
+    with ws.Session(args.template, args.exe, args.driver, args.arch, locale) as session:
+        state = session.start()
+        check(text(state, ws.LABEL1) == INTRODUCTION, "the introduction is not on show")
+        check(control(state, ws.BUTTON1)["text"] == "Старт", "the advance button does not read Старт")
+        check(not control(state, ws.RADIO_GROUP)["visible"], "the answer group is shown in the introduction")
+        driver = session.driver
+        run_pass(driver, PASS_YES)
+        state = until("the result", lambda: (lambda s: s if control(s, ws.BUTTON1)["text"] == "Сначала" else None)(
+            driver.state("TForm1")))
+        result = text(state, ws.LABEL4)
+        lines = result.split("\r\n")
+        check(len(lines) == 5, f"the result has {len(lines)} lines: {result!r}")
+        check(choleric in lines[1] and sanguine in lines[2], f"the result does not show {choleric} and {sanguine}: {result!r}")
+        other = "18,7" if choleric == "18.7" else "18.7"
+        check(other not in result, f"the result uses the other separator: {result!r}")
+        for hidden in (ws.LABEL1, ws.LABEL3, ws.LABEL6, ws.RADIO_GROUP, ws.RADIO_YES, ws.RADIO_NO):
+            check(not control(state, hidden)["visible"], f"control {hidden} is shown with the result")
+        check(control(state, ws.BUTTON1)["enabled"], "Сначала is disabled")
+        # "Сначала" begins a fresh pass.
+        driver.click("TForm1", ws.BUTTON1)
+        state = until("a fresh pass", lambda: (lambda s: s if text(s, ws.LABEL6) == question(1) else None)(
+            driver.state("TForm1")))
+        check_statement_state(state, 1)
+        driver.click("TForm1", ws.BUTTON2)
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
+def test_notice(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        session.start()
+        driver = session.driver
+        run_pass(driver, set())
+        notice = driver.wait_form("notice")
+        statics = [c["text"] for c in notice["controls"] if c["class"] == "Static" and c["text"]]
+        buttons = [c for c in notice["controls"] if c["class"] == "Button" and c["visible"]]
+        check(notice["title"] == ws.TITLE, f"the notice is titled {notice['title']!r}")
+        check(NOTICE_TEXT in statics, f"the notice reads {statics!r}")
+        # One button, OK (its caption is the system's, "ОК" under a Russian locale).
+        check([b["id"] for b in buttons] == [ws.NOTICE_OK], f"the notice has the buttons {[b['text'] for b in buttons]!r}")
+        # Centred on the 1280x1024 screen.
+        left, top, right, bottom = notice["rect"]
+        check(abs((left + right) // 2 - 640) <= 2 and abs((top + bottom) // 2 - 512) <= 2,
+              f"the notice is not centred: {notice['rect']}")
+        main = driver.state("TForm1")
+        check(not main["enabled"], "the main window takes input behind the notice")
+        check(text(main, ws.LABEL4) != "" and control(main, ws.BUTTON1)["text"] == "Результат",
+              "the last statement is not on show behind the notice")
+        driver.click("notice", ws.NOTICE_OK)
+        driver.wait_gone("notice")
+        state = until("the fresh pass", lambda: (lambda s: s if s["enabled"] and text(s, ws.LABEL6) == question(1) else None)(
+            driver.state("TForm1")))
+        check_statement_state(state, 1)
+        check(control(state, ws.LABEL3)["visible"] and control(state, ws.LABEL1)["visible"], "the labels stay hidden")
+        # A click posted to the disabled advance button does nothing: after
+        # the answer that enables it, statement 1 is still on show.
+        driver.click("TForm1", ws.BUTTON1)
+        driver.click("TForm1", ws.RADIO_YES)
+        state = until("the answer", lambda: (lambda s: s if control(s, ws.BUTTON1)["enabled"] else None)(
+            driver.state("TForm1")))
+        check(text(state, ws.LABEL6) == question(1), f"a disabled button advanced to {text(state, ws.LABEL6)!r}")
+        driver.click("TForm1", ws.RADIO_NO)
+        until("нет", lambda: control(driver.state("TForm1"), ws.RADIO_NO)["checked"] == ws.BST_CHECKED)
+        driver.click("TForm1", ws.BUTTON1)
+        # The fresh pass counts from zero: one yes gives 100 for its block.
+        run_pass(driver, {80}, start=False, first=2)
+        state = until("the result", lambda: (lambda s: s if control(s, ws.BUTTON1)["text"] == "Сначала" else None)(
+            driver.state("TForm1")))
+        check("100" in text(state, ws.LABEL4).split("\r\n")[4], f"the second pass scored {text(state, ws.LABEL4)!r}")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
+def client_point(state, x, y):
+    return state["origin"][0] + x, state["origin"][1] + y
+
+
+def centre_of(state, control_id):
+    left, top, right, bottom = control(state, control_id)["rect"]
+    return client_point(state, (left + right) // 2, (top + bottom) // 2)
+
+
+# How the information window is closed: by its button (a real click), by
+# Escape, by the close box (WM_CLOSE).
+CLOSERS = ("button", "escape", "close")
+
+
+def test_information_window(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        session.start()
+        driver = session.driver
+        start_pass(driver)
+        driver.click("TForm1", ws.RADIO_NO)
+        before = until("the answer", lambda: (lambda s: s if control(s, ws.BUTTON1)["enabled"] else None)(
+            driver.state("TForm1")))
+        first_text = None
+        for closer in CLOSERS:
+            session.click_at(*centre_of(before, ws.BUTTON3))
+            form2 = driver.wait_form("TForm2")
+            check(form2["title"] == ws.TITLE, f"the information window is titled {form2['title']!r}")
+            check(form2["rect"][:2] == [461, 311] and form2["client"] == [300, 464],
+                  f"the information window is at {form2['rect']} with client {form2['client']}")
+            reference = text(form2, ws.FORM2_LABEL1)
+            check(reference.startswith("Следует  иметь в  виду") and len(reference.split("\r\n")) == 31,
+                  f"the reference text has {len(reference.split(chr(13) + chr(10)))} lines")
+            check(first_text in (None, reference), "a second opening shows another text")
+            first_text = reference
+            check(control(form2, ws.FORM2_BUTTON1)["rect"] == [212, 424, 287, 449], "Выход is not in its place")
+            main = driver.state("TForm1")
+            check(not main["enabled"], "the main window is enabled under the information window")
+            # A real click on the main window's "Выход" does nothing.
+            session.click_at(*centre_of(main, ws.BUTTON2))
+            check(driver.state("TForm2") is not None and session.program.poll() is None,
+                  "a click on the main window got through")
+            if closer == "button":
+                session.click_at(*centre_of(form2, ws.FORM2_BUTTON1))
+            elif closer == "escape":
+                until("the keyboard in the information window",
+                      lambda: driver.state("TForm2")["focus"] == ws.FORM2_BUTTON1)
+                session.key("Escape")
+            else:
+                driver.close("TForm2")
+            driver.wait_gone("TForm2")
+            after = until("the main window enabled", lambda: (lambda s: s if s["enabled"] else None)(
+                driver.state("TForm1")))
+            for item in (ws.LABEL4, ws.LABEL6, ws.BUTTON1):
+                check(text(after, item) == text(before, item), f"{closer}: control {item} changed")
+            check(control(after, ws.RADIO_NO)["checked"] == ws.BST_CHECKED and control(after, ws.BUTTON1)["enabled"],
+                  f"{closer}: the answer was lost")
+        driver.click("TForm1", ws.BUTTON2)
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
+def focused(driver):
+    return driver.state("TForm1")["focus"]
+
+
+def wait_focus(driver, control_id, what):
+    until(f"the keyboard on {what}", lambda: focused(driver) == control_id, timeout=10)
+
+
+def test_keyboard(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        session.start()
+        driver = session.driver
+        wait_focus(driver, ws.BUTTON1, "Старт")
+        # Tab order with the answers hidden: Старт, Выход, ?, back to Старт.
+        for key, expected in (("Tab", ws.BUTTON2), ("Tab", ws.BUTTON3), ("Tab", ws.BUTTON1),
+                              ("shift+Tab", ws.BUTTON3), ("Tab", ws.BUTTON1)):
+            session.key(key)
+            wait_focus(driver, expected, f"control {expected} after {key}")
+        session.key("Return")
+        until("statement 1", lambda: text(driver.state("TForm1"), ws.LABEL6) == question(1))
+        wait_focus(driver, ws.RADIO_YES, "the first answer")
+        # Arrows move within the group and choose; Tab leaves it for the button.
+        session.key("Down")
+        until("нет chosen", lambda: control(driver.state("TForm1"), ws.RADIO_NO)["checked"] == ws.BST_CHECKED)
+        session.key("Up")
+        until("да chosen", lambda: control(driver.state("TForm1"), ws.RADIO_YES)["checked"] == ws.BST_CHECKED)
+        session.key("Tab")
+        wait_focus(driver, ws.BUTTON1, "Далее")
+        session.key("space")
+        until("statement 2", lambda: text(driver.state("TForm1"), ws.LABEL6) == question(2))
+        wait_focus(driver, ws.RADIO_YES, "the answers after an advance")
+        # With nothing checked the group is still a tab stop: round the loop.
+        for key, expected in (("Tab", ws.BUTTON2), ("Tab", ws.BUTTON3), ("Tab", ws.RADIO_YES)):
+            session.key(key)
+            wait_focus(driver, expected, f"control {expected} after {key}")
+        # The rest of the pass: Space chooses, Tab, Enter advances.
+        for number in range(2, STATEMENT_COUNT + 1):
+            until(f"statement {number}", lambda: text(driver.state("TForm1"), ws.LABEL6) == question(number))
+            wait_focus(driver, ws.RADIO_YES, f"the answers of statement {number}")
+            session.key("space")
+            until(f"answer {number}", lambda: control(driver.state("TForm1"), ws.BUTTON1)["enabled"])
+            session.key("Tab")
+            wait_focus(driver, ws.BUTTON1, "the advance button")
+            session.key("Return")
+        state = until("the result", lambda: (lambda s: s if control(s, ws.BUTTON1)["text"] == "Сначала" else None)(
+            driver.state("TForm1")))
+        shares = text(state, ws.LABEL4).split("\r\n")[1:]
+        check(len(shares) == 4 and all("на 25%" in line for line in shares), f"all yes does not give 25 each: {shares!r}")
+        wait_focus(driver, ws.BUTTON1, "Сначала")
+        # "?" by keyboard, Escape closes it, and the keyboard comes back.
+        session.key("shift+Tab")
+        wait_focus(driver, ws.BUTTON3, "?")
+        session.key("Return")
+        driver.wait_form("TForm2")
+        until("the keyboard in the information window", lambda: driver.state("TForm2")["focus"] == ws.FORM2_BUTTON1)
+        session.key("Escape")
+        driver.wait_gone("TForm2")
+        wait_focus(driver, ws.BUTTON3, "? again")
+        session.key("shift+Tab")
+        wait_focus(driver, ws.BUTTON2, "Выход")
+        session.key("Return")
+        check(session.exit_code() == 0, "Enter on Выход did not end the program with 0")
+
+
+# Where each control of the main window is at 96 dpi: left, top, right, bottom.
+FORM1_PLACES = {
+    ws.RADIO_GROUP: [16, 137, 129, 210],
+    ws.BUTTON1: [212, 152, 287, 177],
+    ws.BUTTON2: [212, 184, 287, 209],
+    ws.BUTTON3: [272, 4, 292, 24],
+}
+LABEL_TOP_LEFT = {ws.LABEL1: [16, 16], ws.LABEL4: [16, 72], ws.LABEL6: [160, 56], ws.LABEL3: [16, 56]}
+
+
+def test_layout(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        state = session.start()
+        driver = session.driver
+        check(state["title"] == ws.TITLE, f"the main window is titled {state['title']!r}")
+        check(state["rect"][:2] == [465, 311], f"the main window is at {state['rect'][:2]}")
+        check(state["client"] == [294, 220], f"the main window's client area is {state['client']}")
+        style = state["style"]
+        check(style & ws.WS_THICKFRAME and style & ws.WS_SYSMENU and style & ws.WS_MINIMIZEBOX
+              and not style & ws.WS_MAXIMIZEBOX, f"the main window's style is {style:#x}")
+        for item, place in FORM1_PLACES.items():
+            check(control(state, item)["rect"] == place, f"control {item} is at {control(state, item)['rect']}")
+        for item, top_left in LABEL_TOP_LEFT.items():
+            check(control(state, item)["rect"][:2] == top_left, f"label {item} is at {control(state, item)['rect']}")
+        # Label1: three lines of 13 pixels, as wide as its widest line.
+        left, top, right, bottom = control(state, ws.LABEL1)["rect"]
+        check(bottom - top == 39 and right - left > 100, f"Label1 is {right - left}x{bottom - top}")
+        start_pass(driver)
+        state = driver.state("TForm1")
+        label4 = control(state, ws.LABEL4)
+        lines = label4["text"].count("\r\n") + 1
+        check(label4["rect"][3] - label4["rect"][1] == 13 * lines, f"Label4 of {lines} lines is {label4['rect']}")
+        # Keyboard order: the answers, then Старт/Далее, Выход, ?.
+        ids = [c["id"] for c in state["controls"] if c["style"] & ws.WS_TABSTOP]
+        check(ids == [ws.RADIO_YES, ws.BUTTON1, ws.BUTTON2, ws.BUTTON3], f"the tab stops are {ids}")
+        driver.click("TForm1", ws.BUTTON3)
+        form2 = driver.wait_form("TForm2")
+        check(form2["rect"][:2] == [461, 311] and form2["client"] == [300, 464],
+              f"the information window is at {form2['rect']} with client {form2['client']}")
+        check(form2["style"] & ws.WS_MAXIMIZEBOX and form2["style"] & ws.WS_MINIMIZEBOX,
+              f"the information window's style is {form2['style']:#x}")
+        check(control(form2, ws.FORM2_LABEL1)["rect"][:2] == [18, 8], "the reference text is not at 18,8")
+        driver.close("TForm2")
+        driver.wait_gone("TForm2")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
+# Ways to end the program, each must give exit code 0: a real click on
+# "Выход", a real click on the close box, WM_CLOSE.
+def test_exit(args):
+    for way in ("Выход", "close box", "WM_CLOSE"):
+        with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+            state = session.start()
+            if way == "Выход":
+                session.click_at(*centre_of(state, ws.BUTTON2))
+            elif way == "close box":
+                _, top, right, _ = state["rect"]
+                caption = state["origin"][1] - top
+                session.click_at(right - caption // 2 - 2, top + caption // 2)
+            else:
+                session.driver.close("TForm1")
+            code = session.exit_code()
+            check(code == 0, f"{way}: exit code {code}")
+            print(f"{way}: exit code 0")
+
+
+def test_installer(args):
+    check(args.setup, "--setup is needed")
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        users = session.prefix / "drive_c" / "users"
+        check(session.run([args.setup, "/S"]) == 0, "the silent install failed")
+        installed = list(users.glob("*/AppData/Local/Programs/Livandra/livandra.exe"))
+        check(len(installed) == 1, f"the program is not installed per user: {installed}")
+        home = installed[0].parents[4]
+        shortcut = home / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Livandra.lnk"
+        check(shortcut.exists(), f"no Start-menu shortcut at {shortcut}")
+        key = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Livandra"
+        check(session.run(["reg", "query", key]) == 0, "no uninstall key")
+        # The installed program starts and ends with 0.
+        session.exe = str(installed[0])
+        session.start()
+        session.driver.close("TForm1")
+        check(session.exit_code() == 0, "the installed program did not end with 0")
+        uninstaller = installed[0].parent / "uninstall.exe"
+        check(uninstaller.exists(), "no uninstaller")
+        check(session.run([str(uninstaller), "/S"]) == 0, "the silent uninstall failed")
+        until("the uninstaller to finish",
+              lambda: not installed[0].parent.exists() and not shortcut.exists(), timeout=60)
+        check(session.run(["reg", "query", key]) != 0, "the uninstall key is left behind")
+        leftovers = [p for p in users.glob("*/AppData/**/*") if "ivandra" in p.name]
+        check(not leftovers, f"left behind: {leftovers}")
+        print("installed, started, uninstalled without leftovers")
+
+
+TESTS = {
+    "pass_ru": lambda args: test_pass(args, "ru_RU.UTF-8"),
+    "pass_en": lambda args: test_pass(args, "en_US.UTF-8"),
+    "notice": test_notice,
+    "information_window": test_information_window,
+    "keyboard": test_keyboard,
+    "layout": test_layout,
+    "exit": test_exit,
+    "installer": test_installer,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("test", choices=["make-template"] + sorted(TESTS))
+    parser.add_argument("--template", required=True)
+    parser.add_argument("--arch", required=True, choices=sorted(ws.WINE))
+    parser.add_argument("--exe")
+    parser.add_argument("--driver")
+    parser.add_argument("--setup")
+    args = parser.parse_args()
+    runnable, reason = ws.can_run(args.arch)
+    if not runnable:
+        print(f"SKIPPED: the {args.arch} build was not run here: {reason}")
+        return 77
+    if args.test == "make-template":
+        ws.make_template(args.template, args.arch)
+        return 0
+    check((pathlib.Path(args.template) / "made").exists(), "no template prefix: run make-template first")
+    try:
+        TESTS[args.test](args)
+    except (ws.TestFailure, subprocess.SubprocessError) as failure:
+        print(f"FAILED: {failure}")
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

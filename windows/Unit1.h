@@ -1,0 +1,76 @@
+#pragma once
+
+// The main window. It owns its controls and the test flow; the flow drives
+// the controls through the presentation operations below, and the window
+// forwards the user's presses and choices to it. "?" opens the information
+// window (Unit2) modally; "Выход" and the close box end the program.
+
+#include "font.h"
+#include "forms/form1.h"
+#include "picture.h"
+#include "platform.h"
+#include "questionnaire/presentation.h"
+#include "questionnaire/test_flow.h"
+#include "transparent_label.h"
+
+#include <array>
+#include <memory>
+
+class TForm1 : private questionnaire::Presentation {
+public:
+    TForm1();
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    void Show();
+
+    LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    static HWND CreateForm(TForm1* form);
+
+    void FormActivate();
+    void Button1Click();
+    void RadioGroup1Click(int index);
+    void Button2Click();
+    void Button3Click();
+
+    void SetText(questionnaire::Control control, std::string_view text) override;
+    void SetVisible(questionnaire::Control control, bool visible) override;
+    void SetEnabled(questionnaire::Control control, bool enabled) override;
+    void ClearAnswer() override;
+    void ShowNotice(std::string_view text) override;
+
+    void ApplyDpi(UINT dpi);
+    void Paint();
+    void AnswerClicked(int index);
+    win::TransparentLabel* LabelOf(questionnaire::Control control);
+    HWND TabStop(forms::form1::Control control) const;
+    void FocusAnswer();
+    void FocusFirst();
+    void KeepFocusOnTest();
+    void RepaintArea(HWND control);
+
+    HWND window_ = nullptr;
+    win::Picture picture_;
+    std::unique_ptr<win::FormFonts> fonts_;
+    UINT dpi_ = 0;
+    HWND savedFocus_ = nullptr;
+    int checked_ = -1;
+    bool ready_ = false;
+
+    // Back to front, in creation order; the group and the buttons lie above
+    // the picture and the labels.
+    win::TransparentLabel Label1;
+    win::TransparentLabel Label4;
+    win::TransparentLabel Label6;
+    win::TransparentLabel Label3;
+    HWND RadioGroup1;
+    std::array<HWND, 2> RadioGroup1Items;
+    HWND Button1;
+    HWND Button2;
+    HWND Button3;
+
+    questionnaire::TestFlow Flow;
+};

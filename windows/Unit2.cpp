@@ -1,0 +1,148 @@
+#include "Unit2.h"
+
+#include "control_ids.h"
+#include "controls.h"
+#include "dpi.h"
+#include "form_class.h"
+#include "forms/design.h"
+#include "forms/form2.h"
+#include "message_loop.h"
+#include "resources/embedded.h"
+#include "text.h"
+
+namespace {
+
+namespace layout = forms::form2;
+namespace ids = windows_ids;
+
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
+constexpr DWORD ExStyle = 0;
+
+} // namespace
+
+HWND TForm2::CreateForm(TForm2* form, HWND owner)
+{
+    win::RegisterFormClass<TForm2>(L"TForm2");
+    return CreateWindowExW(ExStyle, L"TForm2", win::Widen(forms::design::Title).c_str(), Style,
+                           layout::Position.left, layout::Position.top, layout::ClientSize.width,
+                           layout::ClientSize.height, owner, nullptr, GetModuleHandleW(nullptr), form);
+}
+
+TForm2::TForm2(HWND owner)
+    : owner_(owner),
+      window_(CreateForm(this, owner)),
+      picture_(resources::BackgroundJpeg()),
+      Label1(window_, ids::Form2Label1, layout::Label1),
+      Button1(win::CreateButtonControl(window_, ids::Form2Button1, layout::Button1.caption,
+                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP))
+{
+    ready_ = true;
+    ApplyDpi(win::DpiOf(window_));
+    FormActivate();
+}
+
+TForm2::~TForm2()
+{
+    if (window_)
+        DestroyWindow(window_);
+}
+
+void TForm2::FormActivate()
+{
+    Label1.SetCaption(layout::ReferenceText);
+}
+
+void TForm2::Button1Click()
+{
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+}
+
+void TForm2::ShowModal()
+{
+    EnableWindow(owner_, FALSE);
+    ShowWindow(window_, SW_SHOWNORMAL);
+    UpdateWindow(window_);
+    win::RunMessages(closed_);
+    // The owner takes the activation back before this window goes.
+    EnableWindow(owner_, TRUE);
+    ShowWindow(window_, SW_HIDE);
+}
+
+void TForm2::ApplyDpi(UINT dpi)
+{
+    dpi_ = dpi;
+    fonts_ = std::make_unique<win::FormFonts>(dpi);
+    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    win::SetChildFonts(window_, fonts_->Regular());
+    Label1.SetFont(layout::Label1.bold ? fonts_->Bold() : fonts_->Regular(), dpi);
+    win::Place(Button1, layout::Button1.bounds, dpi);
+    RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!window_)
+        window_ = window;
+    if (!ready_)
+        return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == ids::Form2Button1 && HIWORD(wParam) == BN_CLICKED)
+            Button1Click();
+        else if (LOWORD(wParam) == IDCANCEL)
+            PostMessageW(window_, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.hwndItem == Label1.Handle())
+            Label1.Draw(item);
+        return TRUE;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            SetFocus(Button1);
+        return 0;
+    case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ApplyDpi(HIWORD(wParam));
+        return 0;
+    }
+    case WM_CLOSE:
+        closed_ = true;
+        return 0;
+    case WM_NCDESTROY:
+        window_ = nullptr;
+        ready_ = false;
+        closed_ = true;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The picture stretched to its fixed rectangle, whatever the window's size;
+// the face colour around it.
+void TForm2::Paint()
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(window_, &paint);
+    RECT client{};
+    GetClientRect(window_, &client);
+    const RECT picture = win::Scale(layout::Image1, dpi_);
+    picture_.Draw(dc, picture);
+    const int saved = SaveDC(dc);
+    if (!picture_.Empty())
+        ExcludeClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
+    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(dc, saved);
+    EndPaint(window_, &paint);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "forms/layout.h"
+#include "platform.h"
+
+namespace win {
+
+// Figures of the layout are given at forms::design::DotsPerInch; these turn
+// them into pixels at the window's density.
+UINT DpiOf(HWND window);
+int Scale(int figure, UINT dpi);
+RECT Scale(const forms::Rect& rect, UINT dpi);
+
+// Moves and sizes a child to a layout rectangle at the given density.
+void Place(HWND control, const forms::Rect& rect, UINT dpi);
+
+// The outer size of a window whose client area is `client` at this density,
+// for a window of these styles.
+SIZE OuterSize(forms::Size client, DWORD style, DWORD exStyle, UINT dpi);
+
+} // namespace win
