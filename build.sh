@@ -9,7 +9,7 @@ packages=(
   # build and run
   g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
   # unit and window tests; the locale sources feed the number text tests
-  libgtest-dev locales
+  libgtest-dev googletest locales
   # the real program in an X server, driven by mouse, keyboard and accessibility tree
   xvfb xauth xdotool x11-utils dbus at-spi2-core python3 python3-pyatspi strace
   # the fuzz target of the picture decoder

@@ -1,5 +1,7 @@
 #include "questionnaire/scoring.h"
 
+#include "questionnaire/uint128.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,7 +11,7 @@ namespace questionnaire {
 namespace {
 
 // The rounding needs quotients and products of up to 116 bits.
-__extension__ typedef unsigned __int128 Wide;
+using Wide = UInt128;
 
 // The double nearest 0.1 is TenthSignificand * 2^TenthExponent. It is a
 // little more than a tenth, which is what sends exact halves down.
@@ -25,24 +27,13 @@ constexpr double WholeNumbersFrom = 4503599627370496.0;
 constexpr int DoubleSignificandBits = 53;
 constexpr int QuotientSignificandBits = 64;
 
-int BitLength(Wide value)
-{
-    int length = 0;
-    while (value != 0) {
-        value >>= 1;
-        ++length;
-    }
-    return length;
-}
-
 // numerator / TenthSignificand rounded to the nearest integer. The divisor
 // is odd, so the remainder is never exactly half of it and there is no tie.
 Wide DivideByTenthRounding(Wide numerator)
 {
     static_assert(TenthSignificand % 2 == 1);
-    const Wide quotient = numerator / TenthSignificand;
-    const Wide remainder = numerator % TenthSignificand;
-    return 2 * remainder > TenthSignificand ? quotient + 1 : quotient;
+    const Wide::Division division = numerator.DividedBy(TenthSignificand);
+    return 2 * division.remainder > TenthSignificand ? division.quotient.PlusOne() : division.quotient;
 }
 
 // value * 2^-shift rounded to an integer, ties to even (shift >= 0).
@@ -51,17 +42,16 @@ Wide ShiftRoundingHalfEven(Wide value, int shift)
     if (shift == 0) {
         return value;
     }
-    if (shift > BitLength(value)) {
+    if (shift > value.BitLength()) {
         return 0; // below one half
     }
-    // shift <= 128 here, so both shifts below are in range.
+    // shift <= 128 here, so every shift below is in range.
     const int keptShift = shift - 1;
     const Wide withHalfBit = value >> keptShift;
-    const bool belowHalfBit = (value & ((Wide{1} << keptShift) - 1)) != 0;
+    const bool belowHalfBit = value.AnyBitBelow(keptShift);
     Wide rounded = withHalfBit >> 1;
-    const bool halfBit = (withHalfBit & 1) != 0;
-    if (halfBit && (belowHalfBit || (rounded & 1) != 0)) {
-        ++rounded;
+    if (withHalfBit.IsOdd() && (belowHalfBit || rounded.IsOdd())) {
+        rounded = rounded.PlusOne();
     }
     return rounded;
 }
@@ -104,19 +94,20 @@ double RoundToTenth(double x)
     // before the point; rounding it there is the 64-bit significand.
     const int scale = significand < 2 * TenthSignificand ? QuotientSignificandBits - 1
                                                          : QuotientSignificandBits - 2;
-    const Wide quotient = DivideByTenthRounding(Wide{significand} << scale);
+    const Wide quotient = DivideByTenthRounding(Wide(significand) << scale);
 
     // The quotient stands for quotient * 2^(exponent + 2 - scale); with
     // magnitude < 2^52 that power is at most 2^-8, so this is a right shift.
     const Wide tenths = ShiftRoundingHalfEven(quotient, scale - exponent - 2);
 
     // tenths * f, rounded once to a 53-bit significand.
-    const Wide product = tenths * TenthSignificand;
-    const int productBits = BitLength(product);
+    // tenths < 2^52 / f < 2^56, so it fits its low half.
+    const Wide product = Wide::Product(tenths.Low(), TenthSignificand);
+    const int productBits = product.BitLength();
     const int dropped = productBits > DoubleSignificandBits ? productBits - DoubleSignificandBits : 0;
     const Wide productSignificand = ShiftRoundingHalfEven(product, dropped);
     const double rounded = std::ldexp(
-        static_cast<double>(static_cast<std::uint64_t>(productSignificand)), dropped + TenthExponent);
+        static_cast<double>(productSignificand.Low()), dropped + TenthExponent);
     return std::copysign(rounded, x);
 }
 

@@ -33,13 +33,26 @@ long double ExtendedTenths(double x)
     return std::nearbyint(static_cast<long double>(x) / Tenth);
 }
 
+// n * f rounded once to double. Where double arithmetic is done in double
+// precision a plain product is exactly that. The x87 keeps more bits and
+// would round twice, so there a fused multiply-add with zero is used; it is
+// not used everywhere, because the Windows run-time library's fma rounds
+// some products twice (1833014126368 * f comes out one bit low).
+double ProductRoundedOnce(double n)
+{
+#if FLT_EVAL_METHOD == 0
+    return n * 0.1;
+#else
+    return std::fma(n, 0.1, 0.0);
+#endif
+}
+
 // x87 reference of the rounding: the quotient and its rounding in long
 // double, then n * f rounded once to double. (A long double product rounded
-// again to double could differ in the last bit once n has more than 12 bits;
-// a fused multiply-add with zero rounds only once.)
+// again to double could differ in the last bit once n has more than 12 bits.)
 double ReferenceRoundToTenth(double x)
 {
-    return std::fma(static_cast<double>(ExtendedTenths(x)), 0.1, 0.0);
+    return ProductRoundedOnce(static_cast<double>(ExtendedTenths(x)));
 }
 
 // A share as the x87 computes it: score / total * 100 with a 64-bit
