@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -51,6 +52,13 @@ struct RadioGroup {
     Rect bounds;
     std::string_view caption;
     std::array<std::string_view, 2> items;
+
+    // Where option `index` sits, relative to the frame: below the caption,
+    // one per row.
+    constexpr Rect Item(std::size_t index) const
+    {
+        return {8, 18 + 24 * static_cast<int>(index), bounds.width - 16, 20};
+    }
 };
 
 } // namespace forms

@@ -29,17 +29,13 @@ std::string DecimalSeparator()
     return win::Narrow(separator);
 }
 
-// The options share the frame below its caption row, one row each, indented
-// by half a line.
+// The options are the window's children, not the frame's: their place in
+// the frame moved into the window.
 forms::Rect ItemBounds(std::size_t index)
 {
     const forms::Rect frame = layout::RadioGroup1.bounds;
-    const int count = static_cast<int>(layout::RadioGroup1.items.size());
-    const int caption = forms::design::LineHeight;
-    const int indent = forms::design::LineHeight / 2;
-    const int row = (frame.height - caption - indent) / count;
-    return {frame.left + indent, frame.top + caption + row * static_cast<int>(index), frame.width - 2 * indent,
-            row};
+    const forms::Rect item = layout::RadioGroup1.Item(index);
+    return {frame.left + item.left, frame.top + item.top, item.width, item.height};
 }
 
 } // namespace

@@ -4,21 +4,14 @@
 
 #include <QRadioButton>
 
-namespace {
-// Where the options sit inside the frame: below its caption, one per row.
-constexpr int ItemLeft = 8;
-constexpr int FirstItemTop = 18;
-constexpr int ItemPitch = 24;
-constexpr int ItemHeight = 20;
-} // namespace
-
 TRadioGroup::TRadioGroup(QWidget* parent, const forms::RadioGroup& layout)
     : QGroupBox(FromUtf8(layout.caption), parent), buttons_(this)
 {
     setGeometry(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
     for (int index = 0; index < static_cast<int>(layout.items.size()); ++index) {
         auto* item = new QRadioButton(FromUtf8(layout.items[static_cast<std::size_t>(index)]), this);
-        item->setGeometry(ItemLeft, FirstItemTop + index * ItemPitch, width() - 2 * ItemLeft, ItemHeight);
+        const forms::Rect bounds = layout.Item(static_cast<std::size_t>(index));
+        item->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
         buttons_.addButton(item, index);
     }
     // Only a change to checked is a choice; a press on the option already
