@@ -12,6 +12,8 @@ packages=(
   libgtest-dev locales
   # the real program in an X server, driven by mouse, keyboard and accessibility tree
   xvfb xauth xdotool x11-utils dbus at-spi2-core python3 python3-pyatspi strace
+  # the program as a Wayland client, in a headless compositor
+  weston qt6-wayland
   # the fuzz target of the picture decoder
   clang libclang-rt-14-dev
   # the Debian package and its checks
