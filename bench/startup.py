@@ -11,17 +11,19 @@ right after its first complete paint has been flushed to the window system,
 the monotonic time, its CPU time and its peak resident size up to that moment,
 and quits. The monotonic time is noted here just before the spawn.
 
-Prints, for each of the two: the median and the spread (quartiles, min..max)
-of the time from exec to the painted window, of the CPU time to that point
-(with its user and kernel parts and the page faults behind much of the
-latter) and of the peak resident memory, with the time split into exec..main
-(loading and linking), main..shown (toolkit and window set-up) and
-shown..painted (first expose, paint and flush), and the CPU and peak memory of
-the whole run for comparison; then the in-process press times of bench/interaction_bench.cpp and the
-stripped sizes; and last the medians of the pair-by-pair ratios program /
-reference on each window system, and the medians of both side by side. It
-never fails on the figures: the exit code is non-zero only when
-something could not be run.
+Prints, for each window system and each of the two: the median and the
+spread (quartiles, min..max) of the time from exec to the painted window, of
+the CPU time to that point (with its user and kernel parts and the page faults
+behind much of the latter) and of the peak resident memory, with the time
+split into exec..main (loading and linking), main..shown (toolkit and window
+set-up) and shown..painted (first expose, paint and flush), and the CPU and
+peak memory of the whole run for comparison; then the medians of the
+pair-by-pair ratios program / reference. After both window systems: the
+in-process press times of bench/interaction_bench.cpp, the stripped sizes,
+and last the medians of both window systems side by side, with the program
+on Wayland once more without the toolkit's GPU buffer integration
+(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none) for comparison. It never fails on
+the figures: the exit code is non-zero only when something could not be run.
 
     bench/startup.py --build <build-dir> [--pairs N] [--warmup N]
 
@@ -41,6 +43,9 @@ import tempfile
 import time
 
 PROBE_VARIABLE = "LIVANDRA_EXIT_AFTER_FIRST_PAINT"
+# Which GPU buffer integration the toolkit loads on Wayland; "none" is no
+# integration, and with Qt 6.4 no title bar drawn by the toolkit either.
+BUFFER_INTEGRATION = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION"
 RUN_TIMEOUT_S = 30.0
 
 # What the ratio of each measure should stay within.
@@ -221,17 +226,25 @@ def print_ratios(runs):
               f"target <= {TARGETS[measure]:.2f}: {verdict})")
 
 
-def print_side_by_side(by_system):
-    """The medians of both window systems in one table, and Wayland / X11."""
+def print_side_by_side(by_system, without_integration):
+    """The medians of both window systems in one table, and Wayland / X11;
+    then the program on Wayland without the GPU buffer integration."""
     print("Medians, X11 beside Wayland:")
     print(f"  {'':<38}{'X11':>10}{'Wayland':>10}{'Wayland/X11':>13}")
+    measures = (("time", "exec .. painted", "ms"), ("cpu", "CPU to painted", "ms"),
+                ("rss", "peak RSS to painted", "MiB"))
     for key in "AB":
-        for measure, title, unit in (("time", "exec .. painted", "ms"), ("cpu", "CPU to painted", "ms"),
-                                     ("rss", "peak RSS to painted", "MiB")):
+        for measure, title, unit in measures:
             x11, wayland = (statistics.median(run[measure] for run in by_system[system][key])
                             for system in ("X11", "Wayland"))
             label = f"{NAMES[key]} {title} ({unit})"
             print(f"  {label:<38}{x11:>10.1f}{wayland:>10.1f}{wayland / x11:>13.3f}")
+    print(f"The program on Wayland with {BUFFER_INTEGRATION}=none (on this compositor: no title bar):")
+    for measure, title, unit in measures:
+        x11 = statistics.median(run[measure] for run in by_system["X11"]["B"])
+        wayland = statistics.median(run[measure] for run in without_integration)
+        label = f"{NAMES['B']} {title} ({unit})"
+        print(f"  {label:<38}{x11:>10.1f}{wayland:>10.1f}{wayland / x11:>13.3f}")
 
 
 def main():
@@ -293,6 +306,9 @@ def main():
             print_ratios(runs)
             sys.stdout.flush()
 
+        wayland_env = dict(systems["Wayland"][0], **{PROBE_VARIABLE: "1", BUFFER_INTEGRATION: "none"})
+        without_integration = [run_once(program, wayland_env) for _ in range(args.pairs)]
+
         print("In-process press times of the program (Xvfb):")
         sys.stdout.flush()
         result = subprocess.run([interaction, str(args.presses), str(args.help_presses)],
@@ -308,7 +324,7 @@ def main():
             size = stripped_size(paths[key])
             print(f"  {NAMES[key]:<10} {size} bytes ({size / 1024:.1f} KiB)")
 
-        print_side_by_side(by_system)
+        print_side_by_side(by_system, without_integration)
     finally:
         for process in reversed(started):
             process.terminate()
