@@ -8,6 +8,8 @@ cd "$(dirname "$0")"
 packages=(
   # build and run
   g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+  # the start-up check of the Wayland compositor, and the bare server of its test
+  libwayland-dev
   # unit and window tests; the locale sources feed the number text tests
   libgtest-dev locales
   # the real program in an X server, driven by mouse, keyboard and accessibility tree

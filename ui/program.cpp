@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "wayland_decorations.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -43,6 +44,10 @@ private:
 
 int Run(int& argc, char** argv, const std::function<void(TForm1&)>& shown)
 {
+    // Before the application object: the toolkit's Wayland plugin decides on
+    // its GPU buffer integration from the environment (wayland_decorations.cpp
+    // says when the program goes without it, and why).
+    wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates();
     const NoInputMethodWhileStarting noInputMethod;
     QApplication Application(argc, argv);
     noInputMethod.Restore();
