@@ -146,7 +146,7 @@ metainfo_version=$(grep -o '<release version="[^"]*"' "$metainfo_source" | head 
 [ "$version" = "$metainfo_version" ] \
   || fail "package version $version, but the metadata's newest release is $metainfo_version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for needed in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libwayland-client0 libc6; do
   [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] \
     || fail "the package does not depend on $needed (Depends: $depends)"
 done
