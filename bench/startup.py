@@ -22,7 +22,9 @@ pair-by-pair ratios program / reference. After both window systems: the
 in-process press times of bench/interaction_bench.cpp, the stripped sizes,
 and last the medians of both window systems side by side, with the program
 on Wayland once more without the toolkit's GPU buffer integration
-(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none) for comparison. It never fails on
+(QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none) for comparison: the program goes
+without it by itself only where the compositor draws the title bars, which
+weston does not, so this run shows what that saves. It never fails on
 the figures: the exit code is non-zero only when something could not be run.
 
     bench/startup.py --build <build-dir> [--pairs N] [--warmup N]
@@ -239,7 +241,8 @@ def print_side_by_side(by_system, without_integration):
                             for system in ("X11", "Wayland"))
             label = f"{NAMES[key]} {title} ({unit})"
             print(f"  {label:<38}{x11:>10.1f}{wayland:>10.1f}{wayland / x11:>13.3f}")
-    print(f"The program on Wayland with {BUFFER_INTEGRATION}=none (on this compositor: no title bar):")
+    print(f"The program on Wayland with {BUFFER_INTEGRATION}=none, as it starts by itself where the compositor "
+          "draws title bars (here on weston: no title bar):")
     for measure, title, unit in measures:
         x11 = statistics.median(run[measure] for run in by_system["X11"]["B"])
         wayland = statistics.median(run[measure] for run in without_integration)
