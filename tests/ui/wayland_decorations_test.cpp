@@ -65,8 +65,12 @@ public:
         stop_ = true;
         if (thread_.joinable())
             thread_.join();
-        if (display_ != nullptr)
+        if (display_ != nullptr) {
+            // A client that hung up after the last dispatch is still held
+            // by the server; freed here, not left to the leak checker.
+            wl_display_destroy_clients(display_);
             wl_display_destroy(display_);
+        }
     }
 
     Server(const Server&) = delete;
