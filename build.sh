@@ -8,10 +8,14 @@ cd "$(dirname "$0")"
 packages=(
   # build and run
   g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
+  # the start-up check of the Wayland compositor, and the bare server of its test
+  libwayland-dev
   # unit and window tests; the locale sources feed the number text tests
   libgtest-dev googletest locales
   # the real program in an X server, driven by mouse, keyboard and accessibility tree
   xvfb xauth xdotool x11-utils dbus at-spi2-core python3 python3-pyatspi strace
+  # the program as a Wayland client, in a headless compositor
+  weston qt6-wayland
   # the fuzz target of the picture decoder
   clang libclang-rt-14-dev
   # the Debian package and its checks

@@ -6,7 +6,7 @@
 // the toolkit's default font, and nothing is tuned.
 //
 // Started with LIVANDRA_EXIT_AFTER_FIRST_PAINT set, it reports its first
-// complete paint exactly as the program does (ui/startup_probe.h) and quits.
+// complete paint exactly as the probed program does (startup_probe.h) and quits.
 
 #include "startup_probe.h"
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Start-up benchmark: builds the program, the plain Qt reference window and the
-# press benchmark in <build-dir>, then measures them under a private Xvfb (see
+# Start-up benchmark: builds the program with the first-paint probe, the plain
+# Qt reference window and the press benchmark in <build-dir>, then measures
+# them under a private Xvfb and a private headless weston (see
 # bench/startup.py). [pairs] defaults to 20; 5 is the quick run CI prints.
-# Needs the Debian packages xvfb, dbus (dbus-daemon), python3 and binutils.
+# Needs the Debian packages xvfb, weston, qt6-wayland, dbus (dbus-daemon),
+# python3 and binutils.
 #
 #   bench/run.sh <build-dir> [pairs]
 set -euo pipefail
@@ -21,7 +23,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$here/.." -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; } >"$log" 2>&1 ||
    ! cmake --build "$build" --parallel "$(nproc)" \
-       --target livandra livandra_reference_window livandra_interaction_bench >>"$log" 2>&1; then
+       --target livandra_probed livandra_reference_window livandra_interaction_bench >>"$log" 2>&1; then
   cat "$log" >&2
   echo "$0: the build failed" >&2
   exit 1

@@ -132,5 +132,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # time, so no library dependency would bring it in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
+# The toolkit's Wayland platform plugin: without it the program runs through
+# XWayland in a Wayland session; with it, natively.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
 include(CPack)

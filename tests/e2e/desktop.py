@@ -131,9 +131,10 @@ signal.signal(signal.SIGHUP, _terminate)
 
 class Program:
     """The program binary started under a chosen locale, with its output kept
-    in a log file next to the screenshots."""
+    in a log file next to the screenshots; on the X server of x_session.sh, or
+    with platform "wayland" on its compositor (x_session.sh --wayland)."""
 
-    def __init__(self, path, locale="ru_RU.UTF-8", out_dir=".", name="program"):
+    def __init__(self, path, locale="ru_RU.UTF-8", out_dir=".", name="program", platform="xcb"):
         self.path = path
         self.locale = locale
         self.out_dir = out_dir
@@ -143,7 +144,7 @@ class Program:
         for variable in [v for v in env if v.startswith("LC_")] + ["LANGUAGE", "QT_SCALE_FACTOR",
                                                                   "QT_SCREEN_SCALE_FACTORS", "QT_STYLE_OVERRIDE"]:
             env.pop(variable, None)
-        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+        env.update(QT_QPA_PLATFORM=platform, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    LANG=locale, LC_ALL=locale, QT_ACCESSIBILITY="1",
                    XDG_RUNTIME_DIR=os.path.join(out_dir, "runtime"))
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)

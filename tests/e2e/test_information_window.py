@@ -23,14 +23,9 @@ def luminance(rgb):
     return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]
 
 
-def open_information(x, acc, app, main, origin):
-    click(origin, HELP)
-    infos = wait_until(lambda: [w for w in x.windows_of(app.pid, TITLE) if w != main], STEP_TIMEOUT,
-                       f"a second window titled {TITLE!r} after a click on '?'")
-    check_equal(len(infos), 1, "information windows open")
-    info = infos[0]
-    check_equal(x.geometry(info)[2:], INFO_CLIENT_SIZE, "client area of the information window")
-    dialog = find_top_level(acc, "dialog")
+def read_information(acc, dialog):
+    """The reference text of an information window, checked for its five
+    paragraphs, and its one button, "Выход"."""
     labels = acc.find(dialog, "label")
     check_equal(len(labels), 1, "labels in the information window")
     text = labels[0].get_name()
@@ -43,7 +38,19 @@ def open_information(x, acc, app, main, origin):
               f"paragraph at line {first_line} should begin {opening!r}: {lines[first_line - 1]!r}")
     buttons = acc.find(dialog, "push button")
     check_equal([b.get_name() for b in buttons], ["Выход"], "buttons of the information window")
-    box = buttons[0].get_extents(acc.Atspi.CoordType.SCREEN)
+    return text, buttons[0]
+
+
+def open_information(x, acc, app, main, origin):
+    click(origin, HELP)
+    infos = wait_until(lambda: [w for w in x.windows_of(app.pid, TITLE) if w != main], STEP_TIMEOUT,
+                       f"a second window titled {TITLE!r} after a click on '?'")
+    check_equal(len(infos), 1, "information windows open")
+    info = infos[0]
+    check_equal(x.geometry(info)[2:], INFO_CLIENT_SIZE, "client area of the information window")
+    dialog = find_top_level(acc, "dialog")
+    text, button = read_information(acc, dialog)
+    box = button.get_extents(acc.Atspi.CoordType.SCREEN)
     left, top = x.geometry(info)[:2]
     check_equal((box.x - left, box.y - top, box.width, box.height), INFO_BUTTON1,
                 "'Выход' of the information window (left, top, width, height)")

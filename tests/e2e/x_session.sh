@@ -1,32 +1,42 @@
 #!/bin/bash
-# Runs one command inside a private X server, and optionally a private D-Bus
-# session with the accessibility bus, then tears everything down again.
+# Runs one command inside a private X server (or, with --wayland, a private
+# headless Wayland compositor), and optionally a private D-Bus session with the
+# accessibility bus, then tears everything down again.
 #
-#   x_session.sh [--a11y] -- COMMAND [ARG...]
+#   x_session.sh [--wayland] [--a11y] -- COMMAND [ARG...]
 #
 # The X server is Xvfb at 1280x1024x24 and 96 dpi, on a display number it
 # picks itself (-displayfd), so any number of these sessions can run side by
 # side. COMMAND sees DISPLAY and, with --a11y, DBUS_SESSION_BUS_ADDRESS of a
-# session bus on which the accessibility bus is already up. The exit code is
+# session bus on which the accessibility bus is already up.
+#
+# With --wayland there is no X server: weston runs with its headless back end
+# (1280x1024, no input devices) and its desktop shell, listening in a runtime
+# folder of this session's own; COMMAND sees that folder as XDG_RUNTIME_DIR,
+# WAYLAND_DISPLAY as the absolute path of the socket, and no DISPLAY. The exit code is
 # COMMAND's; every process started here is ended on the way out, whatever
 # way that is (normal end, failure, Ctrl-C, or ctest's timeout).
 
 set -u
 
 a11y=0
+wayland=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --a11y) a11y=1; shift ;;
+    --wayland) wayland=1; shift ;;
     --) shift; break ;;
     *) echo "x_session.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
 if [ $# -eq 0 ]; then
-  echo "usage: x_session.sh [--a11y] -- COMMAND [ARG...]" >&2
+  echo "usage: x_session.sh [--wayland] [--a11y] -- COMMAND [ARG...]" >&2
   exit 2
 fi
 
-for tool in Xvfb; do
+server=Xvfb
+[ "$wayland" = 1 ] && server=weston
+for tool in "$server"; do
   command -v "$tool" >/dev/null || { echo "x_session.sh: $tool is not installed" >&2; exit 2; }
 done
 if [ "$a11y" = 1 ]; then
@@ -106,14 +116,44 @@ wait_for_line() {
   return 1
 }
 
-# -noreset: the server keeps its state (and the accessibility bus address on
-# its root window) when the program under test disconnects between runs.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-started+=($!)
-display=$(wait_for_line "$work/display" Xvfb "${started[-1]}") || { cat "$work/xvfb.log" >&2; exit 2; }
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
+if [ "$wayland" = 1 ]; then
+  runtime="$work/runtime"
+  mkdir -m 0700 "$runtime"
+  # --idle-time=0: the compositor never blanks its output and stops drawing.
+  XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --socket=wayland-test \
+    --width=1280 --height=1024 --no-config --idle-time=0 >"$work/weston.log" 2>&1 &
+  started+=($!)
+  # weston listens once its back end, output and shell are loaded.
+  ready=0
+  for _ in $(seq 1 200); do
+    if [ -S "$runtime/wayland-test" ]; then
+      ready=1
+      break
+    fi
+    kill -0 "${started[-1]}" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ "$ready" != 1 ]; then
+    echo "x_session.sh: weston did not come up within 10 s" >&2
+    cat "$work/weston.log" >&2
+    exit 2
+  fi
+  export WAYLAND_DISPLAY="$runtime/wayland-test"
+  # The session's own runtime folder, as a desktop session has: without an X
+  # display to tell sessions apart, the accessibility bus puts its socket
+  # there under a fixed name, which two sessions must not share.
+  export XDG_RUNTIME_DIR="$runtime"
+  unset DISPLAY XAUTHORITY SESSION_MANAGER
+else
+  # -noreset: the server keeps its state (and the accessibility bus address on
+  # its root window) when the program under test disconnects between runs.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  started+=($!)
+  display=$(wait_for_line "$work/display" Xvfb "${started[-1]}") || { cat "$work/xvfb.log" >&2; exit 2; }
+  export DISPLAY=":$display"
+  unset WAYLAND_DISPLAY XAUTHORITY SESSION_MANAGER
+fi
 
 if [ "$a11y" = 1 ]; then
   dbus-daemon --session --nofork --nopidfile --print-address=3 \

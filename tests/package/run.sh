@@ -146,11 +146,14 @@ metainfo_version=$(grep -o '<release version="[^"]*"' "$metainfo_source" | head 
 [ "$version" = "$metainfo_version" ] \
   || fail "package version $version, but the metadata's newest release is $metainfo_version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+for needed in fonts-liberation libqt6widgets6 libqt6gui6 libqt6core6 libwayland-client0 libc6; do
   [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] \
     || fail "the package does not depend on $needed (Depends: $depends)"
 done
-ok "package $package $version, its changelog and metadata agree on the version, it depends on its libraries and the font"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ ", $recommends," == *", qt6-wayland,"* || ", $recommends," == *", qt6-wayland "* ]] \
+  || fail "the package does not recommend qt6-wayland, the toolkit's Wayland plugin (Recommends: $recommends)"
+ok "package $package $version, its changelog and metadata agree on the version, it depends on its libraries and the font, and recommends the Wayland plugin"
 
 lintian_status=0
 timeout 300 lintian --fail-on error --display-info "$deb" >"$work/lintian.txt" 2>&1 || lintian_status=$?

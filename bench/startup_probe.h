@@ -1,11 +1,12 @@
 #pragma once
 
-// A probe for measuring start-up from outside. The program looks at one
-// environment variable once, at the top of main(); without it nothing else of
-// this file runs. With LIVANDRA_EXIT_AFTER_FIRST_PAINT set, the program shows
-// its window as usual, and as soon as the window and every control visible in
-// it have been painted and the result handed to the window system, it prints
-// one line to standard output and quits:
+// A probe for measuring start-up from outside, built into the benchmark's
+// binaries only. A binary looks at one environment variable once, at the top
+// of main(); without it nothing else of this file runs. With
+// LIVANDRA_EXIT_AFTER_FIRST_PAINT set, the binary shows its window as usual,
+// and as soon as the window and every control visible in it have been painted
+// and the result handed to the window system, it prints one line to standard
+// output and quits:
 //
 //   first-paint main_ns=<n> shown_ns=<n> painted_ns=<n> cpu_us=<n> user_us=<n>
 //               sys_us=<n> maxrss_kib=<n> minflt=<n>
