@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "session_bus.h"
 #include "startup_probe.h"
 
 #include <QApplication>
@@ -44,6 +45,9 @@ private:
 int main(int argc, char* argv[])
 {
     const bool probe = startup_probe::Requested();
+    // For the whole run, not only while starting: the accessibility bridge
+    // may ask for the session bus at any time. See session_bus.h.
+    session_bus::KeepFromLaunching();
     const NoInputMethodWhileStarting noInputMethod;
     QApplication Application(argc, argv);
     noInputMethod.Restore();
