@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "session_bus.h"
 #include "wayland_decorations.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ int Run(int& argc, char** argv, const std::function<void(TForm1&)>& shown)
     // its GPU buffer integration from the environment (wayland_decorations.cpp
     // says when the program goes without it, and why).
     wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates();
+    // For the whole run, not only while starting: the accessibility bridge
+    // may ask for the session bus at any time. See session_bus.h.
+    session_bus::KeepFromLaunching();
     const NoInputMethodWhileStarting noInputMethod;
     QApplication Application(argc, argv);
     noInputMethod.Restore();

@@ -21,6 +21,8 @@ public:
         timer_.setInterval(PollMs);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
         timer_.start();
+        leftOpen_.setSingleShot(true);
+        leftOpen_.setInterval(LeftOpenMs);
     }
 
     bool Fired() const { return fired_; }
@@ -44,7 +46,13 @@ private:
             act_(modal);
             // A check that failed inside `act` returns before it closed the
             // window; close it then, so the test fails instead of hanging.
-            QTimer::singleShot(LeftOpenMs, modal, [modal] { modal->close(); });
+            // The timer is the closer's own and its connection ends with the
+            // window, so nothing of it outlives either: a single-shot timer
+            // that waited out its time after the window had gone would stay
+            // alive for those seconds, and a long run would count it as
+            // memory in use.
+            QObject::connect(&leftOpen_, &QTimer::timeout, modal, [modal] { modal->close(); });
+            leftOpen_.start();
         } else if (budget_ <= 0) {
             timer_.stop();
         }
@@ -54,4 +62,5 @@ private:
     int budget_;
     bool fired_ = false;
     QTimer timer_;
+    QTimer leftOpen_;
 };

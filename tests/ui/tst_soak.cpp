@@ -2,8 +2,19 @@
 // the main window, some of them all "нет" and ended by the notice, and a
 // thousand openings of the information window in between. Every pass's result
 // is checked against a count of its own answers, and nothing may pile up: as
-// many widgets and windows afterwards as before, and, in a plain build, no
-// more than 1 MiB of resident memory added between round 50 and round 1000.
+// many widgets and windows afterwards as before, and no more than 64 KiB of
+// heap still in use at round 1000 than at round 50.
+//
+// The heap is counted, not resident memory: resident memory moves with how
+// the allocator happens to lay blocks out and hands pages back, by hundreds
+// of KiB from run to run, and is only reported. The count of bytes in use is
+// the same in every run of the same passes, provided freed blocks really
+// return to the allocator: glibc's per-thread cache keeps them counted as in
+// use, so the test runs with that cache switched off
+// (GLIBC_TUNABLES=glibc.malloc.tcache_count=0, set in tests/ui/CMakeLists.txt).
+// Under AddressSanitizer, whose allocator glibc's count does not see, the
+// sanitizer's own count of bytes in use stands in; blocks it holds back after
+// they were freed do not count there.
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -16,6 +27,7 @@
 #include <QtTest>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -28,6 +40,12 @@
 #endif
 #endif
 
+#ifdef LIVANDRA_UNDER_ASAN
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
 namespace {
 
 using questionnaire::BlockCount;
@@ -36,7 +54,9 @@ using questionnaire::StatementCount;
 
 constexpr int Rounds = 1000;
 constexpr int SettleRounds = 50;
-constexpr qint64 AllowedGrowthKiB = 1024;
+// Less than 70 bytes a round on average: a block of 1 KiB left behind in
+// every round adds 950 KiB.
+constexpr qint64 AllowedGrowthBytes = 64 * 1024;
 
 QString Statement(int n)
 {
@@ -59,6 +79,31 @@ qint64 ResidentKiB()
         }
     }
     return -1;
+}
+
+// Bytes of heap in use by this process, as the allocator counts them.
+qint64 HeapInUseBytes()
+{
+#ifdef LIVANDRA_UNDER_ASAN
+    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+    malloc_trim(0);
+    const struct mallinfo2 heap = mallinfo2();
+    // Small and middle-sized blocks in the heap, and the large ones that have
+    // pages of their own.
+    return static_cast<qint64>(heap.uordblks + heap.hblkhd);
+#endif
+}
+
+// Whether blocks freed by this thread go straight back to the allocator,
+// which the count of bytes in use needs (see the top of this file).
+bool FreedBlocksLeaveTheCount()
+{
+#ifdef LIVANDRA_UNDER_ASAN
+    return true;
+#else
+    return qgetenv("GLIBC_TUNABLES").contains("glibc.malloc.tcache_count=0");
+#endif
 }
 
 // A share of `yes` in `total` yes answers as the result shows it: percent to a
@@ -113,6 +158,8 @@ private:
     std::mt19937 random{20240611u};
     qint64 residentAfterSettling = -1;
     qint64 residentAtEnd = -1;
+    qint64 heapAfterSettling = -1;
+    qint64 heapAtEnd = -1;
     int passes = 0;
     int exactHalves = 0; // shares that lay exactly between two tenths
 
@@ -242,10 +289,12 @@ private Q_SLOTS:
             }
             if (round == SettleRounds) {
                 Settle();
+                heapAfterSettling = HeapInUseBytes();
                 residentAfterSettling = ResidentKiB();
             }
         }
         Settle();
+        heapAtEnd = HeapInUseBytes();
         residentAtEnd = ResidentKiB();
 
         const auto widgetsAfter = QApplication::allWidgets().size();
@@ -255,8 +304,10 @@ private Q_SLOTS:
         qInfo("widgets before: %lld, after: %lld; top-level windows before: %lld, after: %lld",
               static_cast<long long>(widgetsBefore), static_cast<long long>(widgetsAfter),
               static_cast<long long>(windowsBefore), static_cast<long long>(windowsAfter));
-        qInfo("RSS after %d: %lld KiB, after %d: %lld KiB", SettleRounds, residentAfterSettling, Rounds,
-              residentAtEnd);
+        qInfo("heap in use after %d: %lld bytes, after %d: %lld bytes (%+lld)", SettleRounds, heapAfterSettling,
+              Rounds, heapAtEnd, heapAtEnd - heapAfterSettling);
+        qInfo("RSS after %d: %lld KiB, after %d: %lld KiB (%+lld)", SettleRounds, residentAfterSettling, Rounds,
+              residentAtEnd, residentAtEnd - residentAfterSettling);
         QCOMPARE(passes, Rounds);
         QVERIFY(allNoPasses > 0);
         QVERIFY(exactHalves > 0);
@@ -264,16 +315,15 @@ private Q_SLOTS:
         QCOMPARE(windowsAfter, windowsBefore);
     }
 
-    void residentMemoryStaysFlat()
+    void heapInUseStaysFlat()
     {
-#ifdef LIVANDRA_UNDER_ASAN
-        QSKIP("AddressSanitizer keeps freed memory in quarantine and its own bookkeeping beside it, so resident "
-              "memory says nothing about leaks here; its leak checker does that job at exit");
-#endif
-        QVERIFY2(residentAfterSettling > 0 && residentAtEnd > 0, "the soak did not run to the end");
-        QVERIFY2(residentAtEnd - residentAfterSettling <= AllowedGrowthKiB,
-                 qPrintable(QStringLiteral("resident memory grew by %1 KiB from round %2 to round %3")
-                                .arg(residentAtEnd - residentAfterSettling)
+        QVERIFY2(FreedBlocksLeaveTheCount(),
+                 "glibc's thread cache is on, which keeps freed blocks counted as in use; run with "
+                 "GLIBC_TUNABLES=glibc.malloc.tcache_count=0, as ctest does");
+        QVERIFY2(heapAfterSettling > 0 && heapAtEnd > 0, "the soak did not run to the end");
+        QVERIFY2(heapAtEnd - heapAfterSettling <= AllowedGrowthBytes,
+                 qPrintable(QStringLiteral("heap in use grew by %1 bytes from round %2 to round %3")
+                                .arg(heapAtEnd - heapAfterSettling)
                                 .arg(SettleRounds)
                                 .arg(Rounds)));
     }
