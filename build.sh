@@ -10,6 +10,8 @@ packages=(
   g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
   # the start-up check of the Wayland compositor, and the bare server of its test
   libwayland-dev
+  # the code style check
+  clang-format
   # unit and window tests; the locale sources feed the number text tests
   libgtest-dev googletest locales
   # the real program in an X server, driven by mouse, keyboard and accessibility tree
@@ -65,6 +67,8 @@ case "${1:-}" in
     ;;
   test)
     install_missing_packages
+    # One code style, .clang-format's, in every C++ file.
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
     build build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.

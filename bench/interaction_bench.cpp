@@ -67,8 +67,7 @@ void Report(const char* name, std::vector<double> samples)
     const auto at = [&samples](double q) {
         return samples[static_cast<std::size_t>(q * static_cast<double>(samples.size() - 1) + 0.5)];
     };
-    std::printf("%-8s n=%zu median=%.3f ms p10=%.3f ms p90=%.3f ms\n", name, samples.size(), at(0.5), at(0.1),
-                at(0.9));
+    std::printf("%-8s n=%zu median=%.3f ms p10=%.3f ms p90=%.3f ms\n", name, samples.size(), at(0.5), at(0.1), at(0.9));
     std::fflush(stdout);
 }
 

@@ -85,15 +85,13 @@ double RoundToTenth(double x)
     // magnitude = significand * 2^(exponent - 53), significand in [2^52, 2^53).
     int exponent = 0;
     const double fraction = std::frexp(magnitude, &exponent);
-    const auto significand =
-        static_cast<std::uint64_t>(std::ldexp(fraction, DoubleSignificandBits));
+    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, DoubleSignificandBits));
 
     // magnitude / f = significand * 2^(exponent + 2) / TenthSignificand.
     // significand / TenthSignificand lies in [1.25, 2.5), so scaling by 2^63
     // (or 2^62 once the ratio reaches 2) gives a quotient of exactly 64 bits
     // before the point; rounding it there is the 64-bit significand.
-    const int scale = significand < 2 * TenthSignificand ? QuotientSignificandBits - 1
-                                                         : QuotientSignificandBits - 2;
+    const int scale = significand < 2 * TenthSignificand ? QuotientSignificandBits - 1 : QuotientSignificandBits - 2;
     const Wide quotient = DivideByTenthRounding(Wide(significand) << scale);
 
     // The quotient stands for quotient * 2^(exponent + 2 - scale); with
@@ -106,8 +104,7 @@ double RoundToTenth(double x)
     const int productBits = product.BitLength();
     const int dropped = productBits > DoubleSignificandBits ? productBits - DoubleSignificandBits : 0;
     const Wide productSignificand = ShiftRoundingHalfEven(product, dropped);
-    const double rounded = std::ldexp(
-        static_cast<double>(productSignificand.Low()), dropped + TenthExponent);
+    const double rounded = std::ldexp(static_cast<double>(productSignificand.Low()), dropped + TenthExponent);
     return std::copysign(rounded, x);
 }
 
@@ -125,8 +122,7 @@ std::string FormatNumber(double x, std::string_view decimalSeparator)
     // without the C library's locale.
     constexpr int Digits = 15;
     char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x,
-                                       std::chars_format::scientific, Digits - 1);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, Digits - 1);
     const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
 
     const bool negative = scientific.front() == '-';

@@ -9,6 +9,8 @@ namespace {
 
 // The texts keep every space they are shown with, including the one that
 // several of them have just before a line break.
+// One statement a line, numbered in the margin.
+// clang-format off
 constexpr std::array<std::string_view, StatementCount> Statements = {
     // Block 1, choleric: statements 1 to 20.
     "Неусидчивы, суетливы", // 1
@@ -98,6 +100,7 @@ constexpr std::array<std::string_view, StatementCount> Statements = {
     "Уступчивы, покорны", // 79
     "Стремитесь вызвать сочувствие и помощь \rу окружающих", // 80
 };
+// clang-format on
 
 } // namespace
 

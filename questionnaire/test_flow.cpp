@@ -47,8 +47,7 @@ void TestFlow::Button1Click()
         Next();
         view_.SetVisible(Control::RadioGroup1, false);
         view_.SetEnabled(Control::Button1, true);
-        state_.Melancholic =
-            state_.RunningTotal - state_.Choleric - state_.Phlegmatic - state_.Sanguine;
+        state_.Melancholic = state_.RunningTotal - state_.Choleric - state_.Phlegmatic - state_.Sanguine;
         view_.SetVisible(Control::Label1, false);
         view_.SetVisible(Control::Label3, false);
         view_.SetVisible(Control::Label6, false);
@@ -68,8 +67,7 @@ void TestFlow::RadioGroup1Click(int index)
         state_.PendingAnswer = 0.0;
     } else {
         throw std::out_of_range("answer index " + std::to_string(index) + " is neither yes (" +
-                                std::to_string(YesIndex) + ") nor no (" +
-                                std::to_string(NoIndex) + ")");
+                                std::to_string(YesIndex) + ") nor no (" + std::to_string(NoIndex) + ")");
     }
     view_.SetEnabled(Control::Button1, true);
 }

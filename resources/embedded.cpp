@@ -7,6 +7,9 @@ namespace resources {
 // BackgroundJpeg() lives in the source generated from background.jpg at build
 // time (see embed_file.cmake).
 
-const char* const* ApplicationIconXpm() { return livandra_icon_xpm; }
+const char* const* ApplicationIconXpm()
+{
+    return livandra_icon_xpm;
+}
 
-}  // namespace resources
+} // namespace resources

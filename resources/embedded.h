@@ -13,4 +13,4 @@ std::span<const unsigned char> BackgroundJpeg();
 // The application icon as an XPM array, ready for QPixmap(const char* const[]).
 const char* const* ApplicationIconXpm();
 
-}  // namespace resources
+} // namespace resources

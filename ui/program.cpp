@@ -21,8 +21,7 @@ namespace {
 // after start-up sees a difference.
 class NoInputMethodWhileStarting {
 public:
-    NoInputMethodWhileStarting()
-        : wasSet_(qEnvironmentVariableIsSet(Name)), value_(qgetenv(Name))
+    NoInputMethodWhileStarting() : wasSet_(qEnvironmentVariableIsSet(Name)), value_(qgetenv(Name))
     {
         qputenv(Name, QByteArrayLiteral("none"));
     }

@@ -43,9 +43,9 @@ forms::Rect ItemBounds(std::size_t index)
 HWND TForm1::CreateForm(TForm1* form)
 {
     win::RegisterFormClass<TForm1>(L"TForm1");
-    return CreateWindowExW(ExStyle, L"TForm1", win::Widen(forms::design::Title).c_str(), Style,
-                           layout::Position.left, layout::Position.top, layout::ClientSize.width,
-                           layout::ClientSize.height, nullptr, nullptr, GetModuleHandleW(nullptr), form);
+    return CreateWindowExW(ExStyle, L"TForm1", win::Widen(forms::design::Title).c_str(), Style, layout::Position.left,
+                           layout::Position.top, layout::ClientSize.width, layout::ClientSize.height, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), form);
 }
 
 TForm1::TForm1()
@@ -134,8 +134,7 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (!ready_)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE:
-        break;
+    case WM_CREATE: break;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED) {
             switch (LOWORD(wParam)) {
@@ -167,11 +166,8 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint();
-        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(); return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
@@ -189,18 +185,13 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ApplyDpi(HIWORD(wParam));
         return 0;
     }
-    case WM_CLOSE:
-        DestroyWindow(window_);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_CLOSE: DestroyWindow(window_); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY:
         window_ = nullptr;
         ready_ = false;
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -380,8 +371,7 @@ void TForm1::ClearAnswer()
     checked_ = -1;
     // Unchecking takes WS_TABSTOP from both options, and Tab skips a group
     // without one; the first option keeps the group reachable.
-    SetWindowLongPtrW(RadioGroup1Items[0], GWL_STYLE,
-                      GetWindowLongPtrW(RadioGroup1Items[0], GWL_STYLE) | WS_TABSTOP);
+    SetWindowLongPtrW(RadioGroup1Items[0], GWL_STYLE, GetWindowLongPtrW(RadioGroup1Items[0], GWL_STYLE) | WS_TABSTOP);
 }
 
 void TForm1::ShowNotice(std::string_view text)

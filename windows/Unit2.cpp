@@ -23,9 +23,9 @@ constexpr DWORD ExStyle = 0;
 HWND TForm2::CreateForm(TForm2* form, HWND owner)
 {
     win::RegisterFormClass<TForm2>(L"TForm2");
-    return CreateWindowExW(ExStyle, L"TForm2", win::Widen(forms::design::Title).c_str(), Style,
-                           layout::Position.left, layout::Position.top, layout::ClientSize.width,
-                           layout::ClientSize.height, owner, nullptr, GetModuleHandleW(nullptr), form);
+    return CreateWindowExW(ExStyle, L"TForm2", win::Widen(forms::design::Title).c_str(), Style, layout::Position.left,
+                           layout::Position.top, layout::ClientSize.width, layout::ClientSize.height, owner, nullptr,
+                           GetModuleHandleW(nullptr), form);
 }
 
 TForm2::TForm2(HWND owner)
@@ -99,11 +99,8 @@ LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             Label1.Draw(item);
         return TRUE;
     }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT:
-        Paint();
-        return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: Paint(); return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
             SetFocus(Button1);
@@ -115,16 +112,13 @@ LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ApplyDpi(HIWORD(wParam));
         return 0;
     }
-    case WM_CLOSE:
-        closed_ = true;
-        return 0;
+    case WM_CLOSE: closed_ = true; return 0;
     case WM_NCDESTROY:
         window_ = nullptr;
         ready_ = false;
         closed_ = true;
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -25,8 +25,7 @@ RECT Scale(const forms::Rect& rect, UINT dpi)
 void Place(HWND control, const forms::Rect& rect, UINT dpi)
 {
     const RECT r = Scale(rect, dpi);
-    SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 SIZE OuterSize(forms::Size client, DWORD style, DWORD exStyle, UINT dpi)

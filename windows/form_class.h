@@ -7,8 +7,7 @@ namespace win {
 // A window class whose windows pass their messages to a C++ object: the
 // object is given as the creation parameter, and `Form::Handle(HWND, UINT,
 // WPARAM, LPARAM)` receives every message from WM_NCCREATE on.
-template <class Form>
-LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+template <class Form> LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
@@ -21,8 +20,7 @@ LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 // Registers the class once; the background is painted by the form.
-template <class Form>
-void RegisterFormClass(const wchar_t* name)
+template <class Form> void RegisterFormClass(const wchar_t* name)
 {
     WNDCLASSEXW windowClass{};
     if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &windowClass))
@@ -32,9 +30,9 @@ void RegisterFormClass(const wchar_t* name)
     windowClass.lpfnWndProc = FormProc<Form>;
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.hIcon = LoadIconW(windowClass.hInstance, MAKEINTRESOURCEW(1));
-    windowClass.hIconSm = static_cast<HICON>(LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                        GetSystemMetrics(SM_CXSMICON),
-                                                        GetSystemMetrics(SM_CYSMICON), 0));
+    windowClass.hIconSm =
+        static_cast<HICON>(LoadImageW(windowClass.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.lpszClassName = name;
     RegisterClassExW(&windowClass);

@@ -34,9 +34,8 @@ std::vector<std::wstring> Lines(const std::wstring& text)
 } // namespace
 
 TransparentLabel::TransparentLabel(HWND parent, int id, const forms::Label& layout)
-    : window_(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX, 0, 0,
-                              0, 0, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              nullptr, nullptr)),
+    : window_(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr)),
       layout_(layout)
 {
 }
@@ -57,8 +56,7 @@ void TransparentLabel::SetCaption(std::string_view utf8)
     RECT area{};
     const RECT after = Bounds();
     UnionRect(&area, &before, &after);
-    RedrawWindow(GetParent(window_), &area, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(GetParent(window_), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void TransparentLabel::SetFont(HFONT font, UINT dpi)
@@ -83,17 +81,16 @@ void TransparentLabel::FitToText()
     SelectObject(dc, previous);
     ReleaseDC(window_, dc);
     const int height = static_cast<int>(lines.size()) * Scale(forms::design::LineHeight, dpi_);
-    SetWindowPos(window_, nullptr, Scale(layout_.at.left, dpi_), Scale(layout_.at.top, dpi_), width,
-                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window_, nullptr, Scale(layout_.at.left, dpi_), Scale(layout_.at.top, dpi_), width, height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TransparentLabel::Draw(const DRAWITEMSTRUCT& item) const
 {
     const forms::Rgb none{0, 0, 0};
-    const COLORREF colour = layout_.colour
-                                ? RGB(layout_.colour.value_or(none).red, layout_.colour.value_or(none).green,
-                                      layout_.colour.value_or(none).blue)
-                                : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF colour = layout_.colour ? RGB(layout_.colour.value_or(none).red, layout_.colour.value_or(none).green,
+                                                 layout_.colour.value_or(none).blue)
+                                           : GetSysColor(COLOR_WINDOWTEXT);
     const int pitch = Scale(forms::design::LineHeight, dpi_);
     HGDIOBJ previous = SelectObject(item.hDC, font_);
     SetBkMode(item.hDC, TRANSPARENT);

@@ -31,24 +31,19 @@ inline std::string TenthsText(int tenths, std::string_view separator)
 }
 
 // The result text for the four block scores out of `total` (> 0).
-inline std::string ExpectedResultText(const std::array<int, 4>& blockScores, int total,
-                                      std::string_view separator)
+inline std::string ExpectedResultText(const std::array<int, 4>& blockScores, int total, std::string_view separator)
 {
     const auto share = [&](int block) {
-        return TenthsText(ExactTenths(blockScores[static_cast<std::size_t>(block)], total),
-                          separator);
+        return TenthsText(ExactTenths(blockScores[static_cast<std::size_t>(block)], total), separator);
     };
-    return "Ваш темперамет:\rна " + share(0) + "% холерический\rна " + share(1) +
-           "% сангвинический\rна " + share(2) + "% флегматический\rна " + share(3) +
-           "% меланхолический";
+    return "Ваш темперамет:\rна " + share(0) + "% холерический\rна " + share(1) + "% сангвинический\rна " + share(2) +
+           "% флегматический\rна " + share(3) + "% меланхолический";
 }
 
 // The result text of a pass with these yes counts per block (not all zero).
-inline std::string ExpectedResultText(const std::array<int, 4>& blockScores,
-                                      std::string_view separator)
+inline std::string ExpectedResultText(const std::array<int, 4>& blockScores, std::string_view separator)
 {
-    return ExpectedResultText(blockScores,
-                              blockScores[0] + blockScores[1] + blockScores[2] + blockScores[3],
+    return ExpectedResultText(blockScores, blockScores[0] + blockScores[1] + blockScores[2] + blockScores[3],
                               separator);
 }
 

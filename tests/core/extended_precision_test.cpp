@@ -20,8 +20,9 @@ using questionnaire::RoundToTenth;
 
 constexpr bool ExtendedLongDouble = LDBL_MANT_DIG == 64;
 
-#define SKIP_WITHOUT_EXTENDED_LONG_DOUBLE()                                                        \
-    if (!ExtendedLongDouble) GTEST_SKIP() << "long double has no 64-bit significand here"
+#define SKIP_WITHOUT_EXTENDED_LONG_DOUBLE()                                                                            \
+    if (!ExtendedLongDouble)                                                                                           \
+    GTEST_SKIP() << "long double has no 64-bit significand here"
 
 // f, the double nearest 0.1, widened without change.
 const long double Tenth = static_cast<long double>(0.1);
@@ -59,8 +60,7 @@ double ReferenceRoundToTenth(double x)
 // significand, then rounded to double.
 double ExtendedShare(int score, int total)
 {
-    return static_cast<double>(static_cast<long double>(score) / static_cast<long double>(total) *
-                               100.0L);
+    return static_cast<double>(static_cast<long double>(score) / static_cast<long double>(total) * 100.0L);
 }
 
 TEST(ExtendedPrecision, EveryShareIsTheQuotientRoundedOnce)
@@ -101,8 +101,7 @@ TEST(ExtendedPrecision, ProductOfUpToAThousandTenthsNeedsNoSecondRounding)
         const auto n = static_cast<long double>(tenths);
         const long double product = n * Tenth;
         ASSERT_EQ(std::fma(n, Tenth, -product), 0.0L) << tenths << " tenths: product not exact";
-        ASSERT_EQ(static_cast<double>(product), std::fma(static_cast<double>(tenths), 0.1, 0.0))
-            << tenths << " tenths";
+        ASSERT_EQ(static_cast<double>(product), std::fma(static_cast<double>(tenths), 0.1, 0.0)) << tenths << " tenths";
     }
 }
 
@@ -127,8 +126,7 @@ TEST(ExtendedPrecision, RandomDoublesUpToAThousandMatch)
     for (int i = 0; i < 300000; ++i) {
         const double x = value(generator);
         ASSERT_EQ(RoundToTenth(x), ReferenceRoundToTenth(x))
-            << "x = " << std::hexfloat << x << " (" << std::setprecision(17) << std::defaultfloat
-            << x << ")";
+            << "x = " << std::hexfloat << x << " (" << std::setprecision(17) << std::defaultfloat << x << ")";
     }
 }
 
@@ -143,11 +141,10 @@ TEST(ExtendedPrecision, RandomDoublesOfEveryMagnitudeBelowTwoToTheFortyNineMatch
     std::uniform_int_distribution<int> exponent(-1074, 48);
     std::uniform_int_distribution<std::uint64_t> fractionBits(0, (std::uint64_t{1} << 52) - 1);
     for (int i = 0; i < 300000; ++i) {
-        const double x = std::ldexp(1.0 + std::ldexp(static_cast<double>(fractionBits(generator)), -52),
-                                    exponent(generator));
+        const double x =
+            std::ldexp(1.0 + std::ldexp(static_cast<double>(fractionBits(generator)), -52), exponent(generator));
         ASSERT_EQ(RoundToTenth(x), ReferenceRoundToTenth(x))
-            << "x = " << std::hexfloat << x << " (" << std::setprecision(17) << std::defaultfloat
-            << x << ")";
+            << "x = " << std::hexfloat << x << " (" << std::setprecision(17) << std::defaultfloat << x << ")";
     }
 }
 

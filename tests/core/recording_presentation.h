@@ -43,13 +43,34 @@ struct Call {
     bool operator==(const Call&) const = default;
 };
 
-inline Call Text(Control control, std::string_view text) { return {Call::SetText, control, std::string(text), false}; }
-inline Call Show(Control control) { return {Call::SetVisible, control, {}, true}; }
-inline Call Hide(Control control) { return {Call::SetVisible, control, {}, false}; }
-inline Call Enable(Control control) { return {Call::SetEnabled, control, {}, true}; }
-inline Call Disable(Control control) { return {Call::SetEnabled, control, {}, false}; }
-inline Call Clear() { return {Call::ClearAnswer, Control::Label1, {}, false}; }
-inline Call Notice(std::string_view text) { return {Call::ShowNotice, Control::Label1, std::string(text), false}; }
+inline Call Text(Control control, std::string_view text)
+{
+    return {Call::SetText, control, std::string(text), false};
+}
+inline Call Show(Control control)
+{
+    return {Call::SetVisible, control, {}, true};
+}
+inline Call Hide(Control control)
+{
+    return {Call::SetVisible, control, {}, false};
+}
+inline Call Enable(Control control)
+{
+    return {Call::SetEnabled, control, {}, true};
+}
+inline Call Disable(Control control)
+{
+    return {Call::SetEnabled, control, {}, false};
+}
+inline Call Clear()
+{
+    return {Call::ClearAnswer, Control::Label1, {}, false};
+}
+inline Call Notice(std::string_view text)
+{
+    return {Call::ShowNotice, Control::Label1, std::string(text), false};
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Call& call)
 {
@@ -132,7 +153,7 @@ public:
 
     std::vector<Call> calls;
     Screen screen;
-    std::vector<Screen> noticeScreens; // what was on show behind each notice
+    std::vector<Screen> noticeScreens;  // what was on show behind each notice
     std::function<void()> duringNotice; // runs while a notice is open
 };
 

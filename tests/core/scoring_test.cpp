@@ -63,12 +63,10 @@ TEST_P(ShareOfEveryTotal, IsTheNearestTenthWithHalvesDown)
         ASSERT_FALSE(IsZeroTotal(state));
         ComputeShares(state);
 
-        const std::array<double, 4> shares = {state.Choleric, state.Sanguine, state.Phlegmatic,
-                                              state.Melancholic};
+        const std::array<double, 4> shares = {state.Choleric, state.Sanguine, state.Phlegmatic, state.Melancholic};
         for (std::size_t block = 0; block < 4; ++block) {
             const int tenths = ExactTenths(scores[block], total);
-            EXPECT_EQ(FormatNumber(shares[block], separator), TenthsText(tenths, separator))
-                << "block " << block + 1;
+            EXPECT_EQ(FormatNumber(shares[block], separator), TenthsText(tenths, separator)) << "block " << block + 1;
             EXPECT_EQ(shares[block], TenthsValue(tenths)) << "block " << block + 1;
         }
         EXPECT_EQ(state.RunningTotal, total) << "the total is left as it was";
@@ -109,7 +107,10 @@ struct ResultCase {
     std::string_view expected;
 };
 
-void PrintTo(const ResultCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ResultCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResultTextExample : public testing::TestWithParam<ResultCase> {};
 
@@ -122,39 +123,64 @@ TEST_P(ResultTextExample, ReadsExactly)
     EXPECT_EQ(ResultText(state, c.separator), ExpectedResultText(c.scores, c.total, c.separator));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, ResultTextExample,
-    testing::Values(
-        ResultCase{"SevenFiveFourFour", {7, 5, 4, 4}, 20, ",",
-                   "Ваш темперамет:\rна 35% холерический\rна 25% сангвинический\r"
-                   "на 20% флегматический\rна 20% меланхолический"},
-        ResultCase{"SingleYesInBlockOne", {1, 0, 0, 0}, 1, ",",
-                   "Ваш темперамет:\rна 100% холерический\rна 0% сангвинический\r"
-                   "на 0% флегматический\rна 0% меланхолический"},
-        ResultCase{"AllYes", {20, 20, 20, 20}, 80, ".",
-                   "Ваш темперамет:\rна 25% холерический\rна 25% сангвинический\r"
-                   "на 25% флегматический\rна 25% меланхолический"},
-        ResultCase{"OneYesInBlocksOneToThreeComma", {1, 1, 1, 0}, 3, ",",
-                   "Ваш темперамет:\rна 33,3% холерический\rна 33,3% сангвинический\r"
-                   "на 33,3% флегматический\rна 0% меланхолический"},
-        ResultCase{"OneYesInBlocksOneToThreePoint", {1, 1, 1, 0}, 3, ".",
-                   "Ваш темперамет:\rна 33.3% холерический\rна 33.3% сангвинический\r"
-                   "на 33.3% флегматический\rна 0% меланхолический"},
-        ResultCase{"ThreeOfSixteen", {3, 13, 0, 0}, 16, ",",
-                   "Ваш темперамет:\rна 18,7% холерический\rна 81,2% сангвинический\r"
-                   "на 0% флегматический\rна 0% меланхолический"},
-        // A block of 20 cannot hold 1 of 80 yes answers in a real pass, but
-        // the share of 1 in 80 is the smallest exact half there is.
-        ResultCase{"OneOfEighty", {1, 20, 20, 20}, 80, ",",
-                   "Ваш темперамет:\rна 1,2% холерический\rна 25% сангвинический\r"
-                   "на 25% флегматический\rна 25% меланхолический"},
-        ResultCase{"OneOfEightyPoint", {1, 20, 20, 20}, 80, ".",
-                   "Ваш темперамет:\rна 1.2% холерический\rна 25% сангвинический\r"
-                   "на 25% флегматический\rна 25% меланхолический"},
-        ResultCase{"OneOfSixtyOne", {1, 20, 20, 20}, 61, ",",
-                   "Ваш темперамет:\rна 1,6% холерический\rна 32,8% сангвинический\r"
-                   "на 32,8% флегматический\rна 32,8% меланхолический"}),
-    [](const testing::TestParamInfo<ResultCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Examples, ResultTextExample,
+                         testing::Values(ResultCase{"SevenFiveFourFour",
+                                                    {7, 5, 4, 4},
+                                                    20,
+                                                    ",",
+                                                    "Ваш темперамет:\rна 35% холерический\rна 25% сангвинический\r"
+                                                    "на 20% флегматический\rна 20% меланхолический"},
+                                         ResultCase{"SingleYesInBlockOne",
+                                                    {1, 0, 0, 0},
+                                                    1,
+                                                    ",",
+                                                    "Ваш темперамет:\rна 100% холерический\rна 0% сангвинический\r"
+                                                    "на 0% флегматический\rна 0% меланхолический"},
+                                         ResultCase{"AllYes",
+                                                    {20, 20, 20, 20},
+                                                    80,
+                                                    ".",
+                                                    "Ваш темперамет:\rна 25% холерический\rна 25% сангвинический\r"
+                                                    "на 25% флегматический\rна 25% меланхолический"},
+                                         ResultCase{"OneYesInBlocksOneToThreeComma",
+                                                    {1, 1, 1, 0},
+                                                    3,
+                                                    ",",
+                                                    "Ваш темперамет:\rна 33,3% холерический\rна 33,3% сангвинический\r"
+                                                    "на 33,3% флегматический\rна 0% меланхолический"},
+                                         ResultCase{"OneYesInBlocksOneToThreePoint",
+                                                    {1, 1, 1, 0},
+                                                    3,
+                                                    ".",
+                                                    "Ваш темперамет:\rна 33.3% холерический\rна 33.3% сангвинический\r"
+                                                    "на 33.3% флегматический\rна 0% меланхолический"},
+                                         ResultCase{"ThreeOfSixteen",
+                                                    {3, 13, 0, 0},
+                                                    16,
+                                                    ",",
+                                                    "Ваш темперамет:\rна 18,7% холерический\rна 81,2% сангвинический\r"
+                                                    "на 0% флегматический\rна 0% меланхолический"},
+                                         // A block of 20 cannot hold 1 of 80 yes answers in a real pass, but
+                                         // the share of 1 in 80 is the smallest exact half there is.
+                                         ResultCase{"OneOfEighty",
+                                                    {1, 20, 20, 20},
+                                                    80,
+                                                    ",",
+                                                    "Ваш темперамет:\rна 1,2% холерический\rна 25% сангвинический\r"
+                                                    "на 25% флегматический\rна 25% меланхолический"},
+                                         ResultCase{"OneOfEightyPoint",
+                                                    {1, 20, 20, 20},
+                                                    80,
+                                                    ".",
+                                                    "Ваш темперамет:\rна 1.2% холерический\rна 25% сангвинический\r"
+                                                    "на 25% флегматический\rна 25% меланхолический"},
+                                         ResultCase{"OneOfSixtyOne",
+                                                    {1, 20, 20, 20},
+                                                    61,
+                                                    ",",
+                                                    "Ваш темперамет:\rна 1,6% холерический\rна 32,8% сангвинический\r"
+                                                    "на 32,8% флегматический\rна 32,8% меланхолический"}),
+                         [](const testing::TestParamInfo<ResultCase>& row) { return std::string(row.param.name); });
 
 TEST(ZeroTotal, IsRecognisedOnlyWhenNothingWasAnsweredYes)
 {
@@ -174,7 +200,10 @@ struct HalfCase {
     const char* text; // with a comma
 };
 
-void PrintTo(const HalfCase& c, std::ostream* out) { *out << c.share; }
+void PrintTo(const HalfCase& c, std::ostream* out)
+{
+    *out << c.share;
+}
 
 class ExactHalf : public testing::TestWithParam<HalfCase> {};
 
@@ -201,7 +230,10 @@ struct SignificandCase {
     int tenths;
 };
 
-void PrintTo(const SignificandCase& c, std::ostream* out) { *out << std::setprecision(17) << c.x; }
+void PrintTo(const SignificandCase& c, std::ostream* out)
+{
+    *out << std::setprecision(17) << c.x;
+}
 
 class QuotientSignificand : public testing::TestWithParam<SignificandCase> {};
 
@@ -236,8 +268,12 @@ TEST(RoundToTenth, PassesNonFiniteValuesAndZerosThrough)
 
 TEST(RoundToTenth, ValuesBelowAHalfTenthBecomeZeroWithTheirSign)
 {
-    const double tiny[] = {std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::min(),
-                           1e-300, 1e-10, 0.01, 0.049,
+    const double tiny[] = {std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::min(),
+                           1e-300,
+                           1e-10,
+                           0.01,
+                           0.049,
                            0.05}; // exactly half of f, so the quotient is a tie and goes to 0
     for (double x : tiny) {
         EXPECT_EQ(RoundToTenth(x), 0.0) << x;
@@ -250,8 +286,8 @@ TEST(RoundToTenth, ValuesBelowAHalfTenthBecomeZeroWithTheirSign)
 
 TEST(RoundToTenth, LeavesDoublesFromTwoToTheFiftySecondAsTheyAre)
 {
-    const double huge[] = {4503599627370496.0, 4503599627370497.0, 9007199254740993.0, 1e20, 1e300,
-                           std::numeric_limits<double>::max()};
+    const double huge[] = {
+        4503599627370496.0, 4503599627370497.0, 9007199254740993.0, 1e20, 1e300, std::numeric_limits<double>::max()};
     for (double x : huge) {
         EXPECT_EQ(RoundToTenth(x), x) << x;
         EXPECT_EQ(RoundToTenth(-x), -x) << x;
@@ -292,18 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
     Values, FormatNumberCase,
     testing::Values(FormatCase{25.0, ",", "25"}, FormatCase{0.0, ",", "0"}, FormatCase{-0.0, ",", "0"},
                     FormatCase{100.0, ",", "100"}, FormatCase{1.0, ".", "1"}, FormatCase{81.0, ",", "81"},
-                    FormatCase{18.7, ",", "18,7"}, FormatCase{18.7, ".", "18.7"},
-                    FormatCase{33.3, ",", "33,3"}, FormatCase{0.5, ",", "0,5"},
-                    FormatCase{-2.5, ",", "-2,5"}, FormatCase{-100.0, ".", "-100"},
-                    FormatCase{1.0 / 3.0, ",", "0,333333333333333"},
-                    FormatCase{2.0 / 3.0, ",", "0,666666666666667"},
-                    FormatCase{0.1 + 0.2, ",", "0,3"},          // 0.30000000000000004
-                    FormatCase{18.700000000000003, ",", "18,7"}, // a last-bit excess
+                    FormatCase{18.7, ",", "18,7"}, FormatCase{18.7, ".", "18.7"}, FormatCase{33.3, ",", "33,3"},
+                    FormatCase{0.5, ",", "0,5"}, FormatCase{-2.5, ",", "-2,5"}, FormatCase{-100.0, ".", "-100"},
+                    FormatCase{1.0 / 3.0, ",", "0,333333333333333"}, FormatCase{2.0 / 3.0, ",", "0,666666666666667"},
+                    FormatCase{0.1 + 0.2, ",", "0,3"},                // 0.30000000000000004
+                    FormatCase{18.700000000000003, ",", "18,7"},      // a last-bit excess
                     FormatCase{std::nextafter(10.0, 0.0), ",", "10"}, // carries into a new digit
                     FormatCase{123456789012345.6, ",", "123456789012346"},
-                    FormatCase{1e20, ",", "100000000000000000000"},
-                    FormatCase{0.00015, ",", "0,00015"}, FormatCase{1.5e-7, ".", "0.00000015"},
-                    FormatCase{12.5, "<>", "12<>5"},
+                    FormatCase{1e20, ",", "100000000000000000000"}, FormatCase{0.00015, ",", "0,00015"},
+                    FormatCase{1.5e-7, ".", "0.00000015"}, FormatCase{12.5, "<>", "12<>5"},
                     FormatCase{std::numeric_limits<double>::quiet_NaN(), ",", "NAN"},
                     FormatCase{std::numeric_limits<double>::infinity(), ",", "INF"},
                     FormatCase{-std::numeric_limits<double>::infinity(), ",", "-INF"}));
@@ -325,8 +358,8 @@ TEST(FormatNumber, DoesNotFollowTheCLibraryLocale)
 {
     // A windowed program switches the C library to the user's settings; the
     // separator must still be the one passed in.
-    const char* const commaLocales[] = {"ru_RU.UTF-8", "ru_RU.utf8", "de_DE.UTF-8", "de_DE.utf8",
-                                        "fr_FR.UTF-8", "fr_FR.utf8"};
+    const char* const commaLocales[] = {"ru_RU.UTF-8", "ru_RU.utf8",  "de_DE.UTF-8",
+                                        "de_DE.utf8",  "fr_FR.UTF-8", "fr_FR.utf8"};
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     const char* chosen = nullptr;
     for (const char* name : commaLocales) {

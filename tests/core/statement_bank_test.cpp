@@ -53,8 +53,7 @@ std::optional<std::size_t> CodePointCount(std::string_view text)
             codePoint = (codePoint << 6) | (continuation & 0x3Fu);
         }
         constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < Smallest[length] || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        if (codePoint < Smallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
             return std::nullopt;
         }
         i += length;
@@ -97,8 +96,7 @@ TEST_P(StatementNumberOutsideTheBank, Throws)
     EXPECT_THROW(static_cast<void>(StatementText(GetParam())), std::out_of_range);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, StatementNumberOutsideTheBank,
-                         testing::Values(0, 81, -1, 82, 100, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(Numbers, StatementNumberOutsideTheBank, testing::Values(0, 81, -1, 82, 100, INT_MIN, INT_MAX));
 
 TEST(StatementBank, EveryTextIsWellFormedUtf8WithoutLineFeeds)
 {
@@ -118,8 +116,7 @@ TEST(StatementBank, EveryTextIsWellFormedUtf8WithoutLineFeeds)
 TEST(StatementBank, LineCountsAreThoseOfTheQuestionnaire)
 {
     const std::set<int> threeLines = {35, 46};
-    const std::set<int> twoLines = {11, 28, 30, 31, 32, 33, 36, 39, 40, 50,
-                                    53, 55, 58, 63, 66, 70, 72, 73, 77, 80};
+    const std::set<int> twoLines = {11, 28, 30, 31, 32, 33, 36, 39, 40, 50, 53, 55, 58, 63, 66, 70, 72, 73, 77, 80};
     ASSERT_EQ(twoLines.size(), 20u);
     for (int n = 1; n <= StatementCount; ++n) {
         const std::size_t expected = threeLines.count(n) != 0 ? 3 : twoLines.count(n) != 0 ? 2 : 1;
@@ -161,7 +158,10 @@ struct KnownStatement {
     std::string_view text;
 };
 
-void PrintTo(const KnownStatement& statement, std::ostream* out) { *out << "statement " << statement.number; }
+void PrintTo(const KnownStatement& statement, std::ostream* out)
+{
+    *out << "statement " << statement.number;
+}
 
 class StatementSpotCheck : public testing::TestWithParam<KnownStatement> {};
 
@@ -172,21 +172,17 @@ TEST_P(StatementSpotCheck, TextIsExact)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StatementSpotCheck,
-    testing::Values(
-        KnownStatement{1, "Неусидчивы, суетливы"},
-        KnownStatement{2, "Невыдержанны, вспыльчевы"},
-        KnownStatement{11, "Обладаете быстрой, страстной, со сбивчивыми \rинтонациями речью"},
-        KnownStatement{30, "Быстро остываете, если дело перестаёт вас\rинтересовать"},
-        KnownStatement{32, "Тяготитесь однообразием будничной кропотлтвой \rработы"},
-        KnownStatement{35, "Обладаете громкой, быстрой, отчётливой \rречью, сопровождающейся "
-                           "жестами, \rвыразительной мимикой"},
-        KnownStatement{46, "Обладаете спокойной, равномерной, речью, \rс остановками, без резко "
-                           "выраженных \rэмоций, жестикуляции и мимики"},
-        KnownStatement{52, "Маловосприимчевы к одобрению и порицанию"},
-        KnownStatement{77, "Скрытны и необщительны, не делитесь ни с кем \rсвоими мыслями"},
-        KnownStatement{80, "Стремитесь вызвать сочувствие и помощь \rу окружающих"}),
-    [](const testing::TestParamInfo<KnownStatement>& row) {
-        return "Statement" + std::to_string(row.param.number);
-    });
+    testing::Values(KnownStatement{1, "Неусидчивы, суетливы"}, KnownStatement{2, "Невыдержанны, вспыльчевы"},
+                    KnownStatement{11, "Обладаете быстрой, страстной, со сбивчивыми \rинтонациями речью"},
+                    KnownStatement{30, "Быстро остываете, если дело перестаёт вас\rинтересовать"},
+                    KnownStatement{32, "Тяготитесь однообразием будничной кропотлтвой \rработы"},
+                    KnownStatement{35, "Обладаете громкой, быстрой, отчётливой \rречью, сопровождающейся "
+                                       "жестами, \rвыразительной мимикой"},
+                    KnownStatement{46, "Обладаете спокойной, равномерной, речью, \rс остановками, без резко "
+                                       "выраженных \rэмоций, жестикуляции и мимики"},
+                    KnownStatement{52, "Маловосприимчевы к одобрению и порицанию"},
+                    KnownStatement{77, "Скрытны и необщительны, не делитесь ни с кем \rсвоими мыслями"},
+                    KnownStatement{80, "Стремитесь вызвать сочувствие и помощь \rу окружающих"}),
+    [](const testing::TestParamInfo<KnownStatement>& row) { return "Statement" + std::to_string(row.param.number); });
 
 } // namespace

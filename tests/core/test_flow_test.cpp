@@ -29,23 +29,32 @@ constexpr std::string_view ToResult = "Результат";
 constexpr std::string_view Again = "Сначала";
 constexpr std::string_view UntruthfulNotice = "Вы неправдиво отвечали на вопросы";
 
-std::string Number(int k) { return "Ворос №" + std::to_string(k); }
+std::string Number(int k)
+{
+    return "Ворос №" + std::to_string(k);
+}
 
 // What a press at step 0 (and after a reset) does, in order.
 std::vector<Call> StepZeroCalls()
 {
-    return {Show(Control::Label1),         Show(Control::RadioGroup1),   Text(Control::Label1, Instruction),
-            Show(Control::Label3),         Show(Control::Label6),        Text(Control::Label4, StatementText(1)),
-            Text(Control::Button1, Further), Clear(),                    Enable(Control::RadioGroup1),
-            Disable(Control::Button1),     Text(Control::Label6, Number(1))};
+    return {Show(Control::Label1),
+            Show(Control::RadioGroup1),
+            Text(Control::Label1, Instruction),
+            Show(Control::Label3),
+            Show(Control::Label6),
+            Text(Control::Label4, StatementText(1)),
+            Text(Control::Button1, Further),
+            Clear(),
+            Enable(Control::RadioGroup1),
+            Disable(Control::Button1),
+            Text(Control::Label6, Number(1))};
 }
 
 // What the press at step k (1..79) does: the next statement, then Next.
 std::vector<Call> StatementPressCalls(int k)
 {
-    std::vector<Call> calls = {Text(Control::Label4, StatementText(k + 1)), Clear(),
-                               Enable(Control::RadioGroup1), Disable(Control::Button1),
-                               Text(Control::Label6, Number(k + 1))};
+    std::vector<Call> calls = {Text(Control::Label4, StatementText(k + 1)), Clear(), Enable(Control::RadioGroup1),
+                               Disable(Control::Button1), Text(Control::Label6, Number(k + 1))};
     if (k == 79) {
         calls.push_back(Text(Control::Button1, ToResult));
     }
@@ -55,8 +64,14 @@ std::vector<Call> StatementPressCalls(int k)
 // The part of the press at step 80 before the evaluation.
 std::vector<Call> LastPressCalls()
 {
-    return {Clear(), Enable(Control::RadioGroup1), Disable(Control::Button1), Text(Control::Label6, Number(81)),
-            Hide(Control::RadioGroup1), Enable(Control::Button1), Hide(Control::Label1), Hide(Control::Label3),
+    return {Clear(),
+            Enable(Control::RadioGroup1),
+            Disable(Control::Button1),
+            Text(Control::Label6, Number(81)),
+            Hide(Control::RadioGroup1),
+            Enable(Control::Button1),
+            Hide(Control::Label1),
+            Hide(Control::Label3),
             Hide(Control::Label6)};
 }
 
@@ -257,9 +272,8 @@ TEST_F(TestFlowTest, OneYesAtStatementTwentyIsCholericAndTwentyOneSanguine)
 {
     user.Press();
     AnswerFrom(1, [](int k) { return k == 20; });
-    EXPECT_EQ(view.screen[Control::Label4].text,
-              "Ваш темперамет:\rна 100% холерический\rна 0% сангвинический\r"
-              "на 0% флегматический\rна 0% меланхолический");
+    EXPECT_EQ(view.screen[Control::Label4].text, "Ваш темперамет:\rна 100% холерический\rна 0% сангвинический\r"
+                                                 "на 0% флегматический\rна 0% меланхолический");
     user.Press();
     for (int k = 1; k <= 20; ++k) {
         user.AnswerAndPress(false);
@@ -268,9 +282,8 @@ TEST_F(TestFlowTest, OneYesAtStatementTwentyIsCholericAndTwentyOneSanguine)
     user.AnswerAndPress(true); // statement 21
     EXPECT_EQ(flow.State().Choleric, 0.0);
     AnswerFrom(22, [](int) { return false; });
-    EXPECT_EQ(view.screen[Control::Label4].text,
-              "Ваш темперамет:\rна 0% холерический\rна 100% сангвинический\r"
-              "на 0% флегматический\rна 0% меланхолический");
+    EXPECT_EQ(view.screen[Control::Label4].text, "Ваш темперамет:\rна 0% холерический\rна 100% сангвинический\r"
+                                                 "на 0% флегматический\rна 0% меланхолический");
 }
 
 TEST_F(TestFlowTest, OnlyTheLastChoiceBeforeThePressCounts)
@@ -352,9 +365,8 @@ TEST_F(TestFlowTest, ASecondPassScoresIndependentlyOfTheFirst)
     ExpectNewPassBegun();
     AnswerFrom(1, [](int k) { return k == 50 || k >= 78; });
     ExpectResultOnShow(ExpectedResultText({0, 0, 1, 3}, ","));
-    EXPECT_EQ(view.screen[Control::Label4].text,
-              "Ваш темперамет:\rна 0% холерический\rна 0% сангвинический\r"
-              "на 25% флегматический\rна 75% меланхолический");
+    EXPECT_EQ(view.screen[Control::Label4].text, "Ваш темперамет:\rна 0% холерический\rна 0% сангвинический\r"
+                                                 "на 25% флегматический\rна 75% меланхолический");
 }
 
 TEST(TestFlowSeparator, TheResultAndNumbersUseTheGivenSeparator)
@@ -367,9 +379,8 @@ TEST(TestFlowSeparator, TheResultAndNumbersUseTheGivenSeparator)
         EXPECT_EQ(view.screen[Control::Label6].text, Number(k));
         user.AnswerAndPress(k == 1 || k == 21 || k == 41);
     }
-    EXPECT_EQ(view.screen[Control::Label4].text,
-              "Ваш темперамет:\rна 33.3% холерический\rна 33.3% сангвинический\r"
-              "на 33.3% флегматический\rна 0% меланхолический");
+    EXPECT_EQ(view.screen[Control::Label4].text, "Ваш темперамет:\rна 33.3% холерический\rна 33.3% сангвинический\r"
+                                                 "на 33.3% флегматический\rна 0% меланхолический");
 }
 
 } // namespace

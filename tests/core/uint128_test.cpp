@@ -29,17 +29,17 @@ TEST_P(Products, HoldEveryBitOfTheResult)
     EXPECT_EQ(UInt128::Product(c.b, c.a).High(), c.high);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UInt128, Products,
-    testing::Values(ProductCase{0, Max64, 0, 0}, ProductCase{1, Max64, 0, Max64},
-                    // (2^64 - 1)^2 = 2^128 - 2^65 + 1
-                    ProductCase{Max64, Max64, Max64 - 1, 1},
-                    // 2^32 * 2^32 carries exactly into the high half
-                    ProductCase{std::uint64_t{1} << 32, std::uint64_t{1} << 32, 1, 0},
-                    // (2^32 + 1)(2^32 - 1) = 2^64 - 1
-                    ProductCase{(std::uint64_t{1} << 32) + 1, (std::uint64_t{1} << 32) - 1, 0, Max64},
-                    // 0xffffffff * 0xffffffff = 0xfffffffe00000001
-                    ProductCase{0xffffffffu, 0xffffffffu, 0, 0xfffffffe00000001u}));
+INSTANTIATE_TEST_SUITE_P(UInt128, Products,
+                         testing::Values(ProductCase{0, Max64, 0, 0}, ProductCase{1, Max64, 0, Max64},
+                                         // (2^64 - 1)^2 = 2^128 - 2^65 + 1
+                                         ProductCase{Max64, Max64, Max64 - 1, 1},
+                                         // 2^32 * 2^32 carries exactly into the high half
+                                         ProductCase{std::uint64_t{1} << 32, std::uint64_t{1} << 32, 1, 0},
+                                         // (2^32 + 1)(2^32 - 1) = 2^64 - 1
+                                         ProductCase{(std::uint64_t{1} << 32) + 1, (std::uint64_t{1} << 32) - 1, 0,
+                                                     Max64},
+                                         // 0xffffffff * 0xffffffff = 0xfffffffe00000001
+                                         ProductCase{0xffffffffu, 0xffffffffu, 0, 0xfffffffe00000001u}));
 
 struct DivisionCase {
     std::uint64_t factor;
@@ -66,8 +66,7 @@ INSTANTIATE_TEST_SUITE_P(UInt128, Divisions,
                                          DivisionCase{Max64, TenthSignificand, 7},
                                          DivisionCase{TenthSignificand, TenthSignificand, 0},
                                          DivisionCase{123456789, 3, 2}, DivisionCase{Max64, 1, 0},
-                                         DivisionCase{1, (std::uint64_t{1} << 62) + 1, 0},
-                                         DivisionCase{0, 10, 9}));
+                                         DivisionCase{1, (std::uint64_t{1} << 62) + 1, 0}, DivisionCase{0, 10, 9}));
 
 TEST(UInt128, ShiftsCrossTheHalvesAndComeBack)
 {

@@ -20,41 +20,49 @@ namespace {
 
 std::size_t pictures_checked = 0;
 
-[[noreturn]] void Fail() { __builtin_trap(); }
-
-void CheckPicture(const jpeg::DecodedPicture& picture) {
-  if (picture.width <= 0 || picture.height <= 0) {
-    Fail();
-  }
-  if (picture.width > jpeg::kMaxSide || picture.height > jpeg::kMaxSide) {
-    Fail();
-  }
-  const auto width = static_cast<std::size_t>(picture.width);
-  const auto height = static_cast<std::size_t>(picture.height);
-  if (static_cast<long long>(width * height) > jpeg::kMaxPixels) {
-    Fail();
-  }
-  if (picture.pixels.size() != 4 * width * height) {
-    Fail();
-  }
-  for (std::size_t i = 3; i < picture.pixels.size(); i += 4) {
-    if (picture.pixels[i] != 0xFF) {
-      Fail();
-    }
-  }
+[[noreturn]] void Fail()
+{
+    __builtin_trap();
 }
 
-}  // namespace
+void CheckPicture(const jpeg::DecodedPicture& picture)
+{
+    if (picture.width <= 0 || picture.height <= 0) {
+        Fail();
+    }
+    if (picture.width > jpeg::kMaxSide || picture.height > jpeg::kMaxSide) {
+        Fail();
+    }
+    const auto width = static_cast<std::size_t>(picture.width);
+    const auto height = static_cast<std::size_t>(picture.height);
+    if (static_cast<long long>(width * height) > jpeg::kMaxPixels) {
+        Fail();
+    }
+    if (picture.pixels.size() != 4 * width * height) {
+        Fail();
+    }
+    for (std::size_t i = 3; i < picture.pixels.size(); i += 4) {
+        if (picture.pixels[i] != 0xFF) {
+            Fail();
+        }
+    }
+}
 
-std::size_t jpeg_fuzz::PicturesChecked() { return pictures_checked; }
+} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // libFuzzer may pass a null pointer with size 0; a span of it is still valid.
-  const std::span<const unsigned char> bytes(data, size);
-  const auto picture = jpeg::DecodeJpeg(bytes);
-  if (picture) {
-    CheckPicture(*picture);
-    ++pictures_checked;
-  }
-  return 0;
+std::size_t jpeg_fuzz::PicturesChecked()
+{
+    return pictures_checked;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // libFuzzer may pass a null pointer with size 0; a span of it is still valid.
+    const std::span<const unsigned char> bytes(data, size);
+    const auto picture = jpeg::DecodeJpeg(bytes);
+    if (picture) {
+        CheckPicture(*picture);
+        ++pictures_checked;
+    }
+    return 0;
 }

@@ -12,4 +12,4 @@ namespace jpeg_fuzz {
 // How many inputs so far came back as a picture and had it checked.
 std::size_t PicturesChecked();
 
-}  // namespace jpeg_fuzz
+} // namespace jpeg_fuzz

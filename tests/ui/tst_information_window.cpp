@@ -3,9 +3,9 @@
 // that many openings leave nothing behind.
 
 #include "Unit1.h"
+#include "Unit2.h"
 #include "controls/text.h"
 #include "forms/form2.h"
-#include "Unit2.h"
 #include "modal.h"
 
 #include <QRadioButton>

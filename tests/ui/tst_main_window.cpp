@@ -23,8 +23,8 @@ QString Statement(int n)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-const QString Instruction = QStringLiteral(
-    "Отметьте те качества темперамента, указанные\rниже, которые для Вас обычны, повседневны");
+const QString Instruction =
+    QStringLiteral("Отметьте те качества темперамента, указанные\rниже, которые для Вас обычны, повседневны");
 const QString Introduction = QStringLiteral(
     "Тест позволяет определить процентное соотно-\rшение типов темперамента, присущее конкрет-\rному человеку");
 
@@ -62,10 +62,7 @@ class TestMainWindow : public QObject {
 private:
     std::unique_ptr<TForm1> form;
 
-    void Start()
-    {
-        ClickButton(form->Button1);
-    }
+    void Start() { ClickButton(form->Button1); }
 
 private Q_SLOTS:
     void init()
@@ -111,9 +108,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
-        const std::map<QString, QWidget*> controls = {
-            {"RadioGroup1", form->RadioGroup1}, {"Button1", form->Button1}, {"Button2", form->Button2},
-            {"Button3", form->Button3},         {"Image1", form->Image1}};
+        const std::map<QString, QWidget*> controls = {{"RadioGroup1", form->RadioGroup1},
+                                                      {"Button1", form->Button1},
+                                                      {"Button2", form->Button2},
+                                                      {"Button3", form->Button3},
+                                                      {"Image1", form->Image1}};
         QCOMPARE(controls.at(name)->geometry(), geometry);
     }
 
@@ -127,8 +126,7 @@ private Q_SLOTS:
 
         for (TLabel* label : {form->Label1, form->Label4, form->Label6, form->Label3}) {
             const QFontInfo font(label->font());
-            QVERIFY2(font.family() == "Liberation Sans" || font.family() == "MS Sans Serif",
-                     qPrintable(font.family()));
+            QVERIFY2(font.family() == "Liberation Sans" || font.family() == "MS Sans Serif", qPrintable(font.family()));
             QCOMPARE(font.pixelSize(), 11);
             QVERIFY(!label->autoFillBackground());
         }
@@ -393,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(form->Label4->pos(), QPoint(16, 72));
 
         const QImage shot = form->grab().toImage();
-        QCOMPARE(shot.pixelColor(590, 490), ButtonFace(*form)); // below the picture
+        QCOMPARE(shot.pixelColor(590, 490), ButtonFace(*form));  // below the picture
         QVERIFY(shot.pixelColor(590, 300) != ButtonFace(*form)); // on it
     }
 

@@ -14,10 +14,7 @@ class TestNotice : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left behind");
-    }
+    void cleanup() { QVERIFY2(QApplication::topLevelWidgets().isEmpty(), "a window was left behind"); }
 
     void looks()
     {

@@ -45,8 +45,8 @@ class TestSessionBus : public QObject {
 private Q_SLOTS:
     void keepFromLaunching_data()
     {
-        QTest::addColumn<QString>("address");        // "<unset>" for none
-        QTest::addColumn<QString>("runtimeDir");     // "<unset>", "<empty dir>", "<dir with bus>", or a path
+        QTest::addColumn<QString>("address");    // "<unset>" for none
+        QTest::addColumn<QString>("runtimeDir"); // "<unset>", "<empty dir>", "<dir with bus>", or a path
         QTest::addColumn<bool>("changed");
 
         const QString unset = QStringLiteral("<unset>");

@@ -115,8 +115,7 @@ QString ShareText(int yes, int total)
     int tenths = tenthsTimesTotal / total;
     if (2 * (tenthsTimesTotal % total) > total)
         ++tenths;
-    return tenths % 10 == 0 ? QString::number(tenths / 10)
-                            : QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+    return tenths % 10 == 0 ? QString::number(tenths / 10) : QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
 }
 
 QString ExpectedResult(const std::array<int, BlockCount>& yesPerBlock)
@@ -124,8 +123,8 @@ QString ExpectedResult(const std::array<int, BlockCount>& yesPerBlock)
     const int total = yesPerBlock[0] + yesPerBlock[1] + yesPerBlock[2] + yesPerBlock[3];
     return QStringLiteral("Ваш темперамет:\rна %1% холерический\rна %2% сангвинический\r"
                           "на %3% флегматический\rна %4% меланхолический")
-        .arg(ShareText(yesPerBlock[0], total), ShareText(yesPerBlock[1], total),
-             ShareText(yesPerBlock[2], total), ShareText(yesPerBlock[3], total));
+        .arg(ShareText(yesPerBlock[0], total), ShareText(yesPerBlock[1], total), ShareText(yesPerBlock[2], total),
+             ShareText(yesPerBlock[3], total));
 }
 
 // The offscreen platform says once per opened dialog that it cannot pass size
@@ -304,8 +303,8 @@ private Q_SLOTS:
         qInfo("widgets before: %lld, after: %lld; top-level windows before: %lld, after: %lld",
               static_cast<long long>(widgetsBefore), static_cast<long long>(widgetsAfter),
               static_cast<long long>(windowsBefore), static_cast<long long>(windowsAfter));
-        qInfo("heap in use after %d: %lld bytes, after %d: %lld bytes (%+lld)", SettleRounds, heapAfterSettling,
-              Rounds, heapAtEnd, heapAtEnd - heapAfterSettling);
+        qInfo("heap in use after %d: %lld bytes, after %d: %lld bytes (%+lld)", SettleRounds, heapAfterSettling, Rounds,
+              heapAtEnd, heapAtEnd - heapAfterSettling);
         qInfo("RSS after %d: %lld KiB, after %d: %lld KiB (%+lld)", SettleRounds, residentAfterSettling, Rounds,
               residentAtEnd, residentAtEnd - residentAfterSettling);
         QCOMPARE(passes, Rounds);

@@ -3,9 +3,9 @@
 // and again at scale factor 2, where nothing may be clipped either.
 
 #include "Unit1.h"
+#include "Unit2.h"
 #include "controls/text.h"
 #include "forms/form2.h"
-#include "Unit2.h"
 #include "questionnaire/scoring.h"
 #include "questionnaire/statement_bank.h"
 #include "questionnaire/test_flow.h"
@@ -37,8 +37,8 @@ private Q_SLOTS:
         QTest::newRow("instruction") << int(Where::MainLabel1) << FromUtf8(questionnaire::InstructionText) << 56;
         // Statements end above the answer group at 137.
         for (int n = 1; n <= questionnaire::StatementCount; ++n)
-            QTest::addRow("statement %d", n) << int(Where::MainLabel4) << FromUtf8(questionnaire::StatementText(n))
-                                             << 137;
+            QTest::addRow("statement %d", n)
+                << int(Where::MainLabel4) << FromUtf8(questionnaire::StatementText(n)) << 137;
         // The result reaches down to the group's top edge; the group is hidden then.
         const double shares[] = {100, 33.3, 18.7, 81.2, 56.2, 43.7, 0};
         for (double share : shares) {

@@ -40,8 +40,7 @@ void Bind(wl_client* client, void* data, uint32_t version, uint32_t id)
 class Server {
 public:
     // Listens on `socket` in `runtimeDir` and advertises `globals`.
-    Server(const std::filesystem::path& runtimeDir, const char* socket,
-           const std::vector<const wl_interface*>& globals)
+    Server(const std::filesystem::path& runtimeDir, const char* socket, const std::vector<const wl_interface*>& globals)
     {
         setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
         display_ = wl_display_create();
@@ -104,8 +103,8 @@ class WaylandDecorationsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM",
-                                 BufferIntegration}) {
+        for (const char* name :
+             {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", BufferIntegration}) {
             const char* value = std::getenv(name);
             saved_[name] = value ? std::optional<std::string>(value) : std::nullopt;
             unsetenv(name);
@@ -222,7 +221,7 @@ TEST_F(WaylandDecorationsTest, OtherPlatformNamedFirstConnectsNowhere)
 
 TEST_F(WaylandDecorationsTest, NoCompositorLeavesTheVariableAlone)
 {
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1);  // nothing listens there
+    setenv("WAYLAND_DISPLAY", "wayland-0", 1); // nothing listens there
 
     EXPECT_FALSE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
     EXPECT_EQ(Integration(), std::nullopt);

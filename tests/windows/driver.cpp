@@ -23,8 +23,8 @@ std::string Utf8(const std::wstring& text)
 {
     if (text.empty())
         return {};
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string result(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(), length, nullptr,
                         nullptr);
@@ -127,12 +127,11 @@ std::string State(HWND form)
     thread.cbSize = sizeof thread;
     GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread);
     const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
-    out << "{\"title\":" << Json(TextOf(form)) << ",\"rect\":" << RectJson(window) << ",\"client\":["
-        << client.right << ',' << client.bottom << "],\"origin\":[" << origin.x << ',' << origin.y
-        << "],\"style\":" << style << ",\"enabled\":" << Bool(IsWindowEnabled(form))
-        << ",\"dpi\":" << GetDpiForWindow(form)
-        << ",\"active\":" << Bool(thread.hwndActive == form) << ",\"focus\":"
-        << (thread.hwndFocus && IsChild(form, thread.hwndFocus) ? GetDlgCtrlID(thread.hwndFocus) : 0)
+    out << "{\"title\":" << Json(TextOf(form)) << ",\"rect\":" << RectJson(window) << ",\"client\":[" << client.right
+        << ',' << client.bottom << "],\"origin\":[" << origin.x << ',' << origin.y << "],\"style\":" << style
+        << ",\"enabled\":" << Bool(IsWindowEnabled(form)) << ",\"dpi\":" << GetDpiForWindow(form)
+        << ",\"active\":" << Bool(thread.hwndActive == form)
+        << ",\"focus\":" << (thread.hwndFocus && IsChild(form, thread.hwndFocus) ? GetDlgCtrlID(thread.hwndFocus) : 0)
         << ",\"controls\":[";
     bool first = true;
     for (HWND child = GetWindow(form, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {

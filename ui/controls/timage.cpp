@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-TImage::TImage(QWidget* parent, Mode mode, QImage picture)
-    : QWidget(parent), mode_(mode), picture_(std::move(picture))
+TImage::TImage(QWidget* parent, Mode mode, QImage picture) : QWidget(parent), mode_(mode), picture_(std::move(picture))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -16,8 +15,8 @@ QRect TImage::PictureRect() const
         return {};
     if (mode_ == Mode::Stretch)
         return rect();
-    const double scale = std::min(static_cast<double>(width()) / picture_.width(),
-                                  static_cast<double>(height()) / picture_.height());
+    const double scale =
+        std::min(static_cast<double>(width()) / picture_.width(), static_cast<double>(height()) / picture_.height());
     return {0, 0, static_cast<int>(std::lround(picture_.width() * scale)),
             static_cast<int>(std::lround(picture_.height() * scale))};
 }
@@ -32,8 +31,7 @@ void TImage::paintEvent(QPaintEvent*)
     const qreal ratio = devicePixelRatioF();
     const QSize devicePixels = (QSizeF(target.size()) * ratio).toSize();
     if (scaled_.isNull() || scaled_.size() != devicePixels) {
-        scaled_ = QPixmap::fromImage(
-            picture_.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        scaled_ = QPixmap::fromImage(picture_.scaled(devicePixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         scaled_.setDevicePixelRatio(ratio);
     }
     QPainter(this).drawPixmap(target.topLeft(), scaled_);

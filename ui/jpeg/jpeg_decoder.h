@@ -14,9 +14,9 @@ namespace jpeg {
 // bytes in memory: blue, green, red, 0xFF -- the layout of
 // QImage::Format_RGB32 on a little-endian machine.
 struct DecodedPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;
 };
 
 // Largest picture accepted, per side and in total. Anything larger is refused
@@ -44,4 +44,4 @@ inline constexpr int kMaxScans = 500;
 // recovered it.
 std::optional<DecodedPicture> DecodeJpeg(std::span<const unsigned char> bytes);
 
-}  // namespace jpeg
+} // namespace jpeg
