@@ -204,12 +204,7 @@ void TForm1::Paint()
     HDC dc = BeginPaint(window_, &paint);
     RECT client{};
     GetClientRect(window_, &client);
-    const RECT picture = picture_.FitInto(client);
-    picture_.Draw(dc, picture);
-    const int saved = SaveDC(dc);
-    ExcludeClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    RestoreDC(dc, saved);
+    picture_.DrawOnFace(dc, client, picture_.FitInto(client));
     if (IsWindowVisible(RadioGroup1)) {
         const RECT group = win::Scale(layout::RadioGroup1.bounds, dpi_);
         FillRect(dc, &group, GetSysColorBrush(COLOR_BTNFACE));

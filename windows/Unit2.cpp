@@ -131,12 +131,6 @@ void TForm2::Paint()
     HDC dc = BeginPaint(window_, &paint);
     RECT client{};
     GetClientRect(window_, &client);
-    const RECT picture = win::Scale(layout::Image1, dpi_);
-    picture_.Draw(dc, picture);
-    const int saved = SaveDC(dc);
-    if (!picture_.Empty())
-        ExcludeClipRect(dc, picture.left, picture.top, picture.right, picture.bottom);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    RestoreDC(dc, saved);
+    picture_.DrawOnFace(dc, client, win::Scale(layout::Image1, dpi_));
     EndPaint(window_, &paint);
 }

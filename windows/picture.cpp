@@ -91,6 +91,16 @@ void Picture::Draw(HDC dc, const RECT& target) const
     DeleteDC(source);
 }
 
+void Picture::DrawOnFace(HDC dc, const RECT& area, const RECT& target) const
+{
+    Draw(dc, target);
+    const int saved = SaveDC(dc);
+    if (!Empty())
+        ExcludeClipRect(dc, target.left, target.top, target.right, target.bottom);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    RestoreDC(dc, saved);
+}
+
 RECT Picture::FitInto(const RECT& area) const
 {
     if (Empty())

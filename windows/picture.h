@@ -21,6 +21,10 @@ public:
     // Stretches the whole picture onto `target`.
     void Draw(HDC dc, const RECT& target) const;
 
+    // The picture on `target` and the button-face colour over the rest of
+    // `area`, so that nothing is painted twice.
+    void DrawOnFace(HDC dc, const RECT& area, const RECT& target) const;
+
     // The largest rectangle of the picture's proportions that fits `area`,
     // from its top-left corner.
     RECT FitInto(const RECT& area) const;
