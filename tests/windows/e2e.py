@@ -10,6 +10,7 @@ programs of ARCH; the reason is printed).
 """
 
 import argparse
+import math
 import pathlib
 import subprocess
 import sys
@@ -277,52 +278,104 @@ def test_keyboard(args):
         check(session.exit_code() == 0, "Enter on Выход did not end the program with 0")
 
 
-# Where each control of the main window is at 96 dpi: left, top, right, bottom.
-FORM1_PLACES = {
-    ws.RADIO_GROUP: [16, 137, 129, 210],
-    ws.BUTTON1: [212, 152, 287, 177],
-    ws.BUTTON2: [212, 184, 287, 209],
-    ws.BUTTON3: [272, 4, 292, 24],
+def scaled(figure, dpi):
+    """A layout figure at this density, rounded half away from zero as the
+    program rounds."""
+    return math.floor(figure * dpi / 96 + 0.5)
+
+
+def scaled_rect(layout, dpi):
+    """A layout rectangle (left, top, width, height) as the driver reports it
+    at this density: left, top, right, bottom. The program scales the size,
+    not the far edges, so right is the scaled left plus the scaled width."""
+    left, top, width, height = (scaled(figure, dpi) for figure in layout)
+    return [left, top, left + width, top + height]
+
+
+# The main window's controls in forms/form1.h: left, top, width, height at
+# 96 dpi. The answers sit inside the group's frame, one row each.
+FORM1_LAYOUT = {
+    ws.RADIO_GROUP: (16, 137, 113, 73),
+    ws.RADIO_YES: (24, 155, 97, 20),
+    ws.RADIO_NO: (24, 179, 97, 20),
+    ws.BUTTON1: (212, 152, 75, 25),
+    ws.BUTTON2: (212, 184, 75, 25),
+    ws.BUTTON3: (272, 4, 20, 20),
 }
-LABEL_TOP_LEFT = {ws.LABEL1: [16, 16], ws.LABEL4: [16, 72], ws.LABEL6: [160, 56], ws.LABEL3: [16, 56]}
+LABEL_TOP_LEFT = {ws.LABEL1: (16, 16), ws.LABEL4: (16, 72), ws.LABEL6: (160, 56), ws.LABEL3: (16, 56)}
+FORM1_CLIENT = (294, 220)
+FORM2_CLIENT = (300, 464)
+FORM2_BUTTON1_LAYOUT = (212, 424, 75, 25)
+FORM2_LABEL1_TOP_LEFT = (18, 8)
+LINE_HEIGHT = 13
+# Bounds of the introduction's widest line in the design font at 96 dpi,
+# scaled with the density. Wine's fonts give 245 at 96 dpi and 373 at 144; a
+# font left at its 96-dpi pixel size gives 320 at 144, below the scaled bound.
+LABEL1_WIDTH_96 = (230, 260)
 
 
-def test_layout(args):
+def check_layout(args, dpi):
+    """Starts the program at this density and checks both windows' sizes,
+    every control's place and the labels' text against the layout scaled."""
     with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        if dpi != 96:
+            session.set_dpi(dpi)
         state = session.start()
         driver = session.driver
         check(state["title"] == ws.TITLE, f"the main window is titled {state['title']!r}")
         check(state["rect"][:2] == [465, 311], f"the main window is at {state['rect'][:2]}")
-        check(state["client"] == [294, 220], f"the main window's client area is {state['client']}")
+        client = [scaled(figure, dpi) for figure in FORM1_CLIENT]
+        check(state["client"] == client, f"the main window's client area is {state['client']}, not {client}")
         style = state["style"]
         check(style & ws.WS_THICKFRAME and style & ws.WS_SYSMENU and style & ws.WS_MINIMIZEBOX
               and not style & ws.WS_MAXIMIZEBOX, f"the main window's style is {style:#x}")
-        for item, place in FORM1_PLACES.items():
-            check(control(state, item)["rect"] == place, f"control {item} is at {control(state, item)['rect']}")
+        for item, layout in FORM1_LAYOUT.items():
+            place = scaled_rect(layout, dpi)
+            actual = control(state, item)["rect"]
+            check(actual == place, f"control {item} is at {actual}, not {place}")
         for item, top_left in LABEL_TOP_LEFT.items():
-            check(control(state, item)["rect"][:2] == top_left, f"label {item} is at {control(state, item)['rect']}")
-        # Label1: three lines of 13 pixels, as wide as its widest line.
+            place = [scaled(figure, dpi) for figure in top_left]
+            actual = control(state, item)["rect"]
+            check(actual[:2] == place, f"label {item} is at {actual}, not {place}")
+        check(text(state, ws.LABEL1) == INTRODUCTION, f"Label1 reads {text(state, ws.LABEL1)!r}")
+        check(text(state, ws.LABEL3) == "Вы:", f"Label3 reads {text(state, ws.LABEL3)!r}")
+        # Label1: three lines at the line pitch, as wide as its widest line in
+        # a font of the density.
         left, top, right, bottom = control(state, ws.LABEL1)["rect"]
-        check(bottom - top == 39 and right - left > 100, f"Label1 is {right - left}x{bottom - top}")
+        low, high = (scaled(figure, dpi) for figure in LABEL1_WIDTH_96)
+        check(bottom - top == 3 * scaled(LINE_HEIGHT, dpi) and low <= right - left <= high,
+              f"Label1 is {right - left}x{bottom - top}")
         start_pass(driver)
         state = driver.state("TForm1")
+        check(text(state, ws.LABEL1) == INSTRUCTION, f"Label1 reads {text(state, ws.LABEL1)!r}")
         label4 = control(state, ws.LABEL4)
         lines = label4["text"].count("\r\n") + 1
-        check(label4["rect"][3] - label4["rect"][1] == 13 * lines, f"Label4 of {lines} lines is {label4['rect']}")
+        check(label4["rect"][3] - label4["rect"][1] == scaled(LINE_HEIGHT, dpi) * lines,
+              f"Label4 of {lines} lines is {label4['rect']}")
         # Keyboard order: the answers, then Старт/Далее, Выход, ?.
         ids = [c["id"] for c in state["controls"] if c["style"] & ws.WS_TABSTOP]
         check(ids == [ws.RADIO_YES, ws.BUTTON1, ws.BUTTON2, ws.BUTTON3], f"the tab stops are {ids}")
         driver.click("TForm1", ws.BUTTON3)
         form2 = driver.wait_form("TForm2")
-        check(form2["rect"][:2] == [461, 311] and form2["client"] == [300, 464],
-              f"the information window is at {form2['rect']} with client {form2['client']}")
+        client = [scaled(figure, dpi) for figure in FORM2_CLIENT]
+        check(form2["rect"][:2] == [461, 311] and form2["client"] == client,
+              f"the information window is at {form2['rect']} with client {form2['client']}, not {client}")
         check(form2["style"] & ws.WS_MAXIMIZEBOX and form2["style"] & ws.WS_MINIMIZEBOX,
               f"the information window's style is {form2['style']:#x}")
-        check(control(form2, ws.FORM2_LABEL1)["rect"][:2] == [18, 8], "the reference text is not at 18,8")
+        place = [scaled(figure, dpi) for figure in FORM2_LABEL1_TOP_LEFT]
+        check(control(form2, ws.FORM2_LABEL1)["rect"][:2] == place,
+              f"the reference text is at {control(form2, ws.FORM2_LABEL1)['rect']}, not {place}")
+        reference = text(form2, ws.FORM2_LABEL1)
+        check(reference.startswith("Следует  иметь в  виду") and len(reference.split("\r\n")) == 31,
+              f"the reference text has {len(reference.split(chr(13) + chr(10)))} lines")
+        place = scaled_rect(FORM2_BUTTON1_LAYOUT, dpi)
+        check(control(form2, ws.FORM2_BUTTON1)["rect"] == place,
+              f"Выход is at {control(form2, ws.FORM2_BUTTON1)['rect']}, not {place}")
         driver.close("TForm2")
         driver.wait_gone("TForm2")
         driver.close("TForm1")
         check(session.exit_code() == 0, "the program did not end with 0")
+        print(f"at {dpi} dpi: client {state['client']}, Label1 {right - left}x{bottom - top}")
 
 
 # Ways to end the program, each must give exit code 0: a real click on
@@ -378,7 +431,8 @@ TESTS = {
     "notice": test_notice,
     "information_window": test_information_window,
     "keyboard": test_keyboard,
-    "layout": test_layout,
+    "layout": lambda args: check_layout(args, 96),
+    "layout_144dpi": lambda args: check_layout(args, 144),
     "exit": test_exit,
     "installer": test_installer,
 }

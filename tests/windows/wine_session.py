@@ -233,6 +233,15 @@ class Session:
         process = self.spawn(argv, stdout=subprocess.DEVNULL)
         return process.wait(timeout=timeout)
 
+    def set_dpi(self, dpi):
+        """Sets the prefix's screen density before the program starts. Wine
+        takes it from LogPixels, set here in both places winecfg sets it:
+        the user's desktop settings and the machine's font settings."""
+        for key in (r"HKCU\Control Panel\Desktop",
+                    r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"):
+            code = self.run(["reg", "add", key, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f"])
+            check(code == 0, f"reg add {key} LogPixels failed with {code}")
+
     def start(self):
         """Starts the program and the driver and waits for the main window."""
         self.program = self.spawn([self.exe], stdout=subprocess.DEVNULL)
