@@ -25,6 +25,9 @@ public:
 
     void Show();
 
+    // The main window itself, for whoever watches it from outside.
+    HWND Window() const { return window_; }
+
     LRESULT Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
