@@ -21,7 +21,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { [ -f "$build/CMakeCache.txt" ] || cmake -S "$here/.." -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; } >"$log" 2>&1 ||
+# Configured every time: a build folder made before the benchmark's targets
+# existed would not know them.
+if ! { if [ -f "$build/CMakeCache.txt" ]; then cmake -S "$here/.." -B "$build"; else
+       cmake -S "$here/.." -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo; fi; } >"$log" 2>&1 ||
    ! cmake --build "$build" --parallel "$(nproc)" \
        --target livandra_probed livandra_reference_window livandra_interaction_bench >>"$log" 2>&1; then
   cat "$log" >&2

@@ -21,9 +21,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! { [ -f "$build/CMakeCache.txt" ] ||
+# Configured every time: a build folder made before the benchmark's targets
+# existed would not know them.
+if ! { if [ -f "$build/CMakeCache.txt" ]; then cmake -S "$here/.." -B "$build"; else
        cmake -S "$here/.." -B "$build" -DCMAKE_TOOLCHAIN_FILE="$here/../cmake/toolchain-mingw-x86_64.cmake" \
-         -DCMAKE_BUILD_TYPE=MinSizeRel; } >"$log" 2>&1 ||
+         -DCMAKE_BUILD_TYPE=MinSizeRel; fi; } >"$log" 2>&1 ||
    ! cmake --build "$build" --parallel "$(nproc)" \
        --target livandra_probed livandra_reference_window >>"$log" 2>&1; then
   cat "$log" >&2

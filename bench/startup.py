@@ -44,6 +44,8 @@ import sys
 import tempfile
 import time
 
+from figures import describe, quantile
+
 PROBE_VARIABLE = "LIVANDRA_EXIT_AFTER_FIRST_PAINT"
 # Which GPU buffer integration the toolkit loads on Wayland; "none" is no
 # integration, and with Qt 6.4 no title bar drawn by the toolkit either.
@@ -162,22 +164,6 @@ def run_once(executable, env):
         "exit_cpu": (usage.ru_utime + usage.ru_stime) * 1e3,  # ms of CPU of the whole run
         "exit_rss": usage.ru_maxrss / 1024.0,           # MiB, peak of the whole run
     }
-
-
-def quantile(values, q):
-    ordered = sorted(values)
-    position = q * (len(ordered) - 1)
-    low = int(position)
-    high = min(low + 1, len(ordered) - 1)
-    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
-
-
-def describe(values, unit, digits=1):
-    f = f"{{:.{digits}f}}"
-    unit = f" {unit}" if unit else ""
-    return (f"median {f.format(statistics.median(values))}{unit}"
-            f"  IQR {f.format(quantile(values, 0.25))}..{f.format(quantile(values, 0.75))}"
-            f"  min..max {f.format(min(values))}..{f.format(max(values))}")
 
 
 def stripped_size(executable):

@@ -37,6 +37,8 @@ import tempfile
 import threading
 import time
 
+from figures import describe, quantile
+
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "windows"))
 import wine_session  # noqa: E402
@@ -122,22 +124,6 @@ def run_once(session, executable, helpers):
         "ws": int(fields["peak_ws_kib"]) / 1024.0,            # MiB, peak working set to the paint
         "faults": usage.ru_minflt,
     }
-
-
-def quantile(values, q):
-    ordered = sorted(values)
-    position = q * (len(ordered) - 1)
-    low = int(position)
-    high = min(low + 1, len(ordered) - 1)
-    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
-
-
-def describe(values, unit, digits=1):
-    f = f"{{:.{digits}f}}"
-    unit = f" {unit}" if unit else ""
-    return (f"median {f.format(statistics.median(values))}{unit}"
-            f"  IQR {f.format(quantile(values, 0.25))}..{f.format(quantile(values, 0.75))}"
-            f"  min..max {f.format(min(values))}..{f.format(max(values))}")
 
 
 NAMES = {"A": "reference", "B": "program"}
