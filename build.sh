@@ -76,9 +76,9 @@ case "${1:-}" in
     cmake --build --preset asan
     ctest --preset asan
     bash tests/package/run.sh build
-    # The Windows program under Wine: the x86_64 build always; the tests of
-    # the shipped i686 build say so and skip where 32-bit Wine cannot run.
-    for arch in x86_64 i686; do
+    # The Windows program under Wine: the tests of the shipped i686 build say
+    # so and skip where 32-bit Wine cannot run; the x86_64 build's always run.
+    for arch in i686 x86_64; do
       build_windows "$arch"
       ctest --test-dir "$(windows_dir "$arch")" --output-on-failure --parallel "$(nproc)"
     done
