@@ -105,13 +105,10 @@ LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE)
             SetFocus(Button1);
         return 0;
-    case WM_DPICHANGED: {
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                     suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    case WM_DPICHANGED:
+        win::MoveToSuggestedRect(window_, lParam);
         ApplyDpi(HIWORD(wParam));
         return 0;
-    }
     case WM_CLOSE: closed_ = true; return 0;
     case WM_NCDESTROY:
         window_ = nullptr;

@@ -35,4 +35,11 @@ SIZE OuterSize(forms::Size client, DWORD style, DWORD exStyle, UINT dpi)
     return {r.right - r.left, r.bottom - r.top};
 }
 
+void MoveToSuggestedRect(HWND window, LPARAM suggested)
+{
+    const RECT& rect = *reinterpret_cast<const RECT*>(suggested);
+    SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace win

@@ -14,6 +14,10 @@ RECT Scale(const forms::Rect& rect, UINT dpi);
 // Moves and sizes a child to a layout rectangle at the given density.
 void Place(HWND control, const forms::Rect& rect, UINT dpi);
 
+// After a move to a monitor of another density: the place and size Windows
+// suggests in WM_DPICHANGED's lParam.
+void MoveToSuggestedRect(HWND window, LPARAM suggested);
+
 // The outer size of a window whose client area is `client` at this density,
 // for a window of these styles.
 SIZE OuterSize(forms::Size client, DWORD style, DWORD exStyle, UINT dpi);
