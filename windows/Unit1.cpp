@@ -49,25 +49,34 @@ HWND TForm1::CreateForm(TForm1* form)
 }
 
 TForm1::TForm1()
-    : window_(CreateForm(this)),
-      picture_(resources::BackgroundJpeg()),
-      Label1(window_, ids::Label1, layout::Label1),
-      Label4(window_, ids::Label4, layout::Label4),
-      Label6(window_, ids::Label6, layout::Label6),
-      Label3(window_, ids::Label3, layout::Label3),
-      RadioGroup1(win::CreateButtonControl(window_, ids::RadioGroup1, layout::RadioGroup1.caption, BS_GROUPBOX)),
-      RadioGroup1Items{
-          win::CreateButtonControl(window_, ids::RadioYes, layout::RadioGroup1.items[0],
-                                   BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
-          win::CreateButtonControl(window_, ids::RadioNo, layout::RadioGroup1.items[1], BS_AUTORADIOBUTTON)},
-      Button1(win::CreateButtonControl(window_, ids::Button1, layout::Button1.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP)),
-      Button2(win::CreateButtonControl(window_, ids::Button2, layout::Button2.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP)),
-      Button3(win::CreateButtonControl(window_, ids::Button3, layout::Button3.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP)),
+    : picture_(resources::BackgroundJpeg()),
+      Label1(layout::Label1),
+      Label4(layout::Label4),
+      Label6(layout::Label6),
+      Label3(layout::Label3),
       Flow(*this, DecimalSeparator())
 {
+}
+
+void TForm1::Create()
+{
+    window_ = CreateForm(this);
+    Label1.Create(window_, ids::Label1);
+    Label4.Create(window_, ids::Label4);
+    Label6.Create(window_, ids::Label6);
+    Label3.Create(window_, ids::Label3);
+    RadioGroup1 = win::CreateButtonControl(window_, ids::RadioGroup1, layout::RadioGroup1.caption, BS_GROUPBOX);
+    RadioGroup1Items = {
+        win::CreateButtonControl(window_, ids::RadioYes, layout::RadioGroup1.items[0],
+                                 BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        win::CreateButtonControl(window_, ids::RadioNo, layout::RadioGroup1.items[1], BS_AUTORADIOBUTTON)};
+    Button1 =
+        win::CreateButtonControl(window_, ids::Button1, layout::Button1.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
+    Button2 =
+        win::CreateButtonControl(window_, ids::Button2, layout::Button2.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
+    Button3 =
+        win::CreateButtonControl(window_, ids::Button3, layout::Button3.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
+
     // The keyboard's order: the tab order of the layout, after the labels.
     HWND previous = Label3.Handle();
     for (const layout::Control control : layout::TabOrder) {
@@ -131,6 +140,7 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window_)
         window_ = window;
+    // Until Create() has made the controls, the system handles everything.
     if (!ready_)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
@@ -241,6 +251,7 @@ void TForm1::Button3Click()
     HWND focus = GetFocus();
     {
         TForm2 Form2(window_);
+        Form2.Create();
         SetWindowTextW(Form2.Handle(), win::Widen(forms::design::Title).c_str());
         Form2.ShowModal();
     }

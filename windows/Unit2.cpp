@@ -28,14 +28,14 @@ HWND TForm2::CreateForm(TForm2* form, HWND owner)
                            GetModuleHandleW(nullptr), form);
 }
 
-TForm2::TForm2(HWND owner)
-    : owner_(owner),
-      window_(CreateForm(this, owner)),
-      picture_(resources::BackgroundJpeg()),
-      Label1(window_, ids::Form2Label1, layout::Label1),
-      Button1(win::CreateButtonControl(window_, ids::Form2Button1, layout::Button1.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP))
+TForm2::TForm2(HWND owner) : owner_(owner), picture_(resources::BackgroundJpeg()), Label1(layout::Label1) {}
+
+void TForm2::Create()
 {
+    window_ = CreateForm(this, owner_);
+    Label1.Create(window_, ids::Form2Label1);
+    Button1 = win::CreateButtonControl(window_, ids::Form2Button1, layout::Button1.caption,
+                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
     ready_ = true;
     ApplyDpi(win::DpiOf(window_));
     FormActivate();
@@ -84,6 +84,7 @@ LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window_)
         window_ = window;
+    // Until Create() has made the controls, the system handles everything.
     if (!ready_)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
