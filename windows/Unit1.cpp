@@ -89,9 +89,10 @@ void TForm1::Create()
         }
     }
 
-    Label3.SetCaption(layout::Label3Text);
     ready_ = true;
     ApplyDpi(win::DpiOf(window_));
+    // Sized to its text in its own font at the window's density.
+    Label3.SetCaption(layout::Label3Text);
     FormActivate();
 }
 
