@@ -120,14 +120,16 @@ void TForm1::FormActivate()
 void TForm1::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
-    fonts_ = std::make_unique<win::FormFonts>(dpi);
+    // The old fonts go only once no control uses them any more.
+    auto fonts = std::make_unique<win::FormFonts>(dpi);
     const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    win::SetChildFonts(window_, fonts_->Regular());
-    Label1.SetFont(fonts_->Regular(), dpi);
-    Label4.SetFont(fonts_->Regular(), dpi);
-    Label6.SetFont(layout::Label6.bold ? fonts_->Bold() : fonts_->Regular(), dpi);
-    Label3.SetFont(layout::Label3.bold ? fonts_->Bold() : fonts_->Regular(), dpi);
+    win::SetChildFonts(window_, fonts->Regular());
+    Label1.SetFont(fonts->Regular(), dpi);
+    Label4.SetFont(fonts->Regular(), dpi);
+    Label6.SetFont(layout::Label6.bold ? fonts->Bold() : fonts->Regular(), dpi);
+    Label3.SetFont(layout::Label3.bold ? fonts->Bold() : fonts->Regular(), dpi);
+    fonts_ = std::move(fonts);
     win::Place(RadioGroup1, layout::RadioGroup1.bounds, dpi);
     for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i)
         win::Place(RadioGroup1Items[i], ItemBounds(i), dpi);

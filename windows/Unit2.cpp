@@ -71,11 +71,13 @@ void TForm2::ShowModal()
 void TForm2::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
-    fonts_ = std::make_unique<win::FormFonts>(dpi);
+    // The old fonts go only once no control uses them any more.
+    auto fonts = std::make_unique<win::FormFonts>(dpi);
     const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
     SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    win::SetChildFonts(window_, fonts_->Regular());
-    Label1.SetFont(layout::Label1.bold ? fonts_->Bold() : fonts_->Regular(), dpi);
+    win::SetChildFonts(window_, fonts->Regular());
+    Label1.SetFont(layout::Label1.bold ? fonts->Bold() : fonts->Regular(), dpi);
+    fonts_ = std::move(fonts);
     win::Place(Button1, layout::Button1.bounds, dpi);
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
