@@ -90,7 +90,12 @@ void TForm1::Create()
     }
 
     ready_ = true;
-    ApplyDpi(win::DpiOf(window_));
+    // The design size at the window's density; later changes of density keep
+    // the size that the user or Windows gives the window.
+    const UINT dpi = win::DpiOf(window_);
+    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
     // Sized to its text in its own font at the window's density.
     Label3.SetCaption(layout::Label3Text);
     FormActivate();
@@ -116,14 +121,12 @@ void TForm1::FormActivate()
     Label1.SetCaption(layout::IntroductionText);
 }
 
-// The fonts, the outer size and every control's place at this density.
+// The fonts and every control's place at this density.
 void TForm1::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
     // The old fonts go only once no control uses them any more.
     auto fonts = std::make_unique<win::FormFonts>(dpi);
-    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     win::SetChildFonts(window_, fonts->Regular());
     Label1.SetFont(fonts->Regular(), dpi);
     Label4.SetFont(fonts->Regular(), dpi);

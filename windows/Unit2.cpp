@@ -37,7 +37,12 @@ void TForm2::Create()
     Button1 = win::CreateButtonControl(window_, ids::Form2Button1, layout::Button1.caption,
                                        BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
     ready_ = true;
-    ApplyDpi(win::DpiOf(window_));
+    // The design size at the window's density; later changes of density keep
+    // the size that the user or Windows gives the window.
+    const UINT dpi = win::DpiOf(window_);
+    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
     FormActivate();
 }
 
@@ -73,8 +78,6 @@ void TForm2::ApplyDpi(UINT dpi)
     dpi_ = dpi;
     // The old fonts go only once no control uses them any more.
     auto fonts = std::make_unique<win::FormFonts>(dpi);
-    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     win::SetChildFonts(window_, fonts->Regular());
     Label1.SetFont(layout::Label1.bold ? fonts->Bold() : fonts->Regular(), dpi);
     fonts_ = std::move(fonts);

@@ -378,6 +378,55 @@ def check_layout(args, dpi):
         print(f"at {dpi} dpi: client {state['client']}, Label1 {right - left}x{bottom - top}")
 
 
+def check_places(state, layout, dpi, what):
+    for item, figures in layout.items():
+        place = scaled_rect(figures, dpi)
+        actual = control(state, item)["rect"]
+        check(actual == place, f"{what}: control {item} is at {actual}, not {place}")
+
+
+def send_dpi_changed(driver, form, dpi, rect):
+    answer = driver.ask(f"dpichanged {form} {dpi} {' '.join(str(figure) for figure in rect)}")
+    check(answer == "ok", f"dpichanged {form}: {answer}")
+
+
+# After a move to a monitor of another density, each window takes the
+# rectangle Windows suggests, also when the user had resized it, and its
+# controls and fonts take the new density.
+def test_density_change(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        session.start()
+        driver = session.driver
+        check(driver.ask("move TForm1 465 311 420 330") == "ok", "the main window could not be resized")
+        until("the resized main window", lambda: driver.state("TForm1")["rect"] == [465, 311, 885, 641])
+        suggested = [400, 200, 1030, 695]
+        send_dpi_changed(driver, "TForm1", 144, suggested)
+        state = driver.state("TForm1")
+        check(state["rect"] == suggested, f"the main window is at {state['rect']}, not at the suggested {suggested}")
+        check_places(state, FORM1_LAYOUT, 144, "main window at 144 dpi")
+        left, top, right, bottom = control(state, ws.LABEL1)["rect"]
+        low, high = (scaled(figure, 144) for figure in LABEL1_WIDTH_96)
+        check(bottom - top == 3 * scaled(LINE_HEIGHT, 144) and low <= right - left <= high,
+              f"Label1 is {right - left}x{bottom - top} at 144 dpi")
+        # And back, to the suggested rectangle again.
+        suggested = [430, 250, 830, 560]
+        send_dpi_changed(driver, "TForm1", 96, suggested)
+        state = driver.state("TForm1")
+        check(state["rect"] == suggested, f"the main window is at {state['rect']}, not at the suggested {suggested}")
+        check_places(state, FORM1_LAYOUT, 96, "main window back at 96 dpi")
+        driver.click("TForm1", ws.BUTTON3)
+        driver.wait_form("TForm2")
+        suggested = [300, 100, 800, 900]
+        send_dpi_changed(driver, "TForm2", 144, suggested)
+        form2 = driver.state("TForm2")
+        check(form2["rect"] == suggested, f"the information window is at {form2['rect']}, not at {suggested}")
+        check_places(form2, {ws.FORM2_BUTTON1: FORM2_BUTTON1_LAYOUT}, 144, "information window at 144 dpi")
+        driver.close("TForm2")
+        driver.wait_gone("TForm2")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
 # Ways to end the program, each must give exit code 0: a real click on
 # "Выход", a real click on the close box, WM_CLOSE.
 def test_exit(args):
@@ -433,6 +482,7 @@ TESTS = {
     "keyboard": test_keyboard,
     "layout": lambda args: check_layout(args, 96),
     "layout_144dpi": lambda args: check_layout(args, 144),
+    "density_change": test_density_change,
     "exit": test_exit,
     "installer": test_installer,
 }
