@@ -188,12 +188,24 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
             savedFocus_ = focus && IsChild(window_, focus) ? focus : nullptr;
+        } else if (HIWORD(wParam) != 0) {
+            // Activated while minimised: no control of a window the user
+            // cannot see takes the keyboard; the restore gives it back.
         } else if (savedFocus_ && IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
             SetFocus(savedFocus_);
         } else {
             FocusFirst();
         }
         return 0;
+    case WM_SIZE:
+        // Minimised without losing the activation, the window still keeps
+        // which control had the keyboard, for the restore.
+        if (wParam == SIZE_MINIMIZED) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus))
+                savedFocus_ = focus;
+        }
+        break;
     case WM_DPICHANGED:
         win::MoveToSuggestedRect(window_, lParam);
         ApplyDpi(HIWORD(wParam));

@@ -108,7 +108,8 @@ LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE)
+        // A minimised window gives no control the keyboard.
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
             SetFocus(Button1);
         return 0;
     case WM_DPICHANGED:

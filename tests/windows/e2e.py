@@ -308,6 +308,7 @@ FORM2_CLIENT = (300, 464)
 FORM2_BUTTON1_LAYOUT = (212, 424, 75, 25)
 FORM2_LABEL1_TOP_LEFT = (18, 8)
 LINE_HEIGHT = 13
+SW_MINIMIZE, SW_RESTORE = 6, 9
 # Bounds of the introduction's widest line in the design font at 96 dpi,
 # scaled with the density. Wine's fonts give 245 at 96 dpi and 373 at 144; a
 # font left at its 96-dpi pixel size gives 320 at 144, below the scaled bound.
@@ -427,6 +428,27 @@ def test_density_change(args):
         check(session.exit_code() == 0, "the program did not end with 0")
 
 
+# Minimised and restored, the window gives the keyboard back to the control
+# that had it; activated while minimised, it moves it nowhere.
+def test_minimise(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        session.start()
+        driver = session.driver
+        wait_focus(driver, ws.BUTTON1, "Старт")
+        session.key("Tab")
+        wait_focus(driver, ws.BUTTON2, "Выход")
+        check(driver.ask(f"show TForm1 {SW_MINIMIZE}") == "ok", "the window could not be minimised")
+        until("the minimised window", lambda: driver.state("TForm1")["iconic"])
+        check(driver.ask("activate TForm1 1") == "ok", "no activation was sent")
+        state = driver.state("TForm1")
+        check(state["focus"] in (0, ws.BUTTON2), f"activated while minimised, control {state['focus']} has the keyboard")
+        check(driver.ask(f"show TForm1 {SW_RESTORE}") == "ok", "the window could not be restored")
+        until("the restored window", lambda: not driver.state("TForm1")["iconic"])
+        wait_focus(driver, ws.BUTTON2, "Выход after the restore")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
 # Ways to end the program, each must give exit code 0: a real click on
 # "Выход", a real click on the close box, WM_CLOSE.
 def test_exit(args):
@@ -483,6 +505,7 @@ TESTS = {
     "layout": lambda args: check_layout(args, 96),
     "layout_144dpi": lambda args: check_layout(args, 144),
     "density_change": test_density_change,
+    "minimise": test_minimise,
     "exit": test_exit,
     "installer": test_installer,
 }
