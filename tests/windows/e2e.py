@@ -10,6 +10,8 @@ programs of ARCH; the reason is printed).
 """
 
 import argparse
+import fractions
+import json
 import math
 import pathlib
 import subprocess
@@ -449,6 +451,55 @@ def test_minimise(args):
         check(session.exit_code() == 0, "the program did not end with 0")
 
 
+PICTURE_SIZE = (300, 225)
+
+
+def fitted(picture, area):
+    """The largest size of the picture's proportions within the area, each
+    side rounded down, worked out in exact fractions."""
+    scale = min(fractions.Fraction(area[0], picture[0]), fractions.Fraction(area[1], picture[1]))
+    return math.floor(picture[0] * scale), math.floor(picture[1] * scale)
+
+
+def screen_pixels(driver, form, x, y, width, height):
+    answer = driver.ask(f"pixels {form} {x} {y} {width} {height}")
+    check(answer.startswith("["), f"pixels {form}: {answer}")
+    return [colour for row in json.loads(answer) for colour in row]
+
+
+# The main window's picture keeps its proportions from the top-left corner, in
+# the largest size that fits the client area, with the face colour around it:
+# in 294 x 220 it is 293 x 220, and in an enlarged window it follows.
+def test_picture(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        state = session.start()
+        driver = session.driver
+        face = driver.ask("face")
+        check(state["client"] == list(FORM1_CLIENT), f"the client area is {state['client']}")
+        width, height = fitted(PICTURE_SIZE, FORM1_CLIENT)
+        check((width, height) == (293, 220), f"the fit is {width}x{height}")
+        # The last column of the client area is beside the picture, the one
+        # before it is picture; no control lies on either.
+        until("the face colour beside the picture",
+              lambda: set(screen_pixels(driver, "TForm1", width, 0, 1, height)) == {face})
+        beside = screen_pixels(driver, "TForm1", width - 1, 0, 1, height)
+        check(any(colour != face for colour in beside), "the picture does not reach its last column")
+        # Enlarged: taller than the proportions, the picture takes the width
+        # and leaves the bottom rows to the face colour.
+        check(driver.ask("move TForm1 465 311 500 400") == "ok", "the window could not be resized")
+        state = until("the enlarged window", lambda: (lambda s: s if s["client"] != list(FORM1_CLIENT) else None)(
+            driver.state("TForm1")))
+        client_width, client_height = state["client"]
+        width, height = fitted(PICTURE_SIZE, state["client"])
+        check(width == client_width and height < client_height, f"the fit in {state['client']} is {width}x{height}")
+        until("the face colour below the picture",
+              lambda: set(screen_pixels(driver, "TForm1", 0, height, client_width, client_height - height)) == {face})
+        last_row = screen_pixels(driver, "TForm1", 0, height - 1, client_width, 1)
+        check(any(colour != face for colour in last_row[-40:]), "the picture does not reach its last row and column")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
 # Ways to end the program, each must give exit code 0: a real click on
 # "Выход", a real click on the close box, WM_CLOSE.
 def test_exit(args):
@@ -506,6 +557,7 @@ TESTS = {
     "layout_144dpi": lambda args: check_layout(args, 144),
     "density_change": test_density_change,
     "minimise": test_minimise,
+    "picture": test_picture,
     "exit": test_exit,
     "installer": test_installer,
 }
