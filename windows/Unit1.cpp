@@ -76,6 +76,8 @@ void TForm1::Create()
         win::CreateButtonControl(window_, ids::Button2, layout::Button2.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
     Button3 =
         win::CreateButtonControl(window_, ids::Button3, layout::Button3.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
+    // A screen reader reads "?" as its caption; the description says what it opens.
+    descriptions_.Set(Button3, layout::HelpDescription);
 
     // The keyboard's order: the tab order of the layout, after the labels.
     HWND previous = Label3.Handle();
@@ -380,6 +382,8 @@ void TForm1::SetEnabled(Control control, bool enabled)
         if (!enabled && GetFocus() == Button1 && IsWindowVisible(RadioGroup1) && IsWindowEnabled(RadioGroup1Items[0]))
             FocusAnswer();
         EnableWindow(Button1, enabled);
+        // Why the button cannot be pressed, for as long as it cannot.
+        descriptions_.Set(Button1, enabled ? std::string_view() : layout::ChooseAnswerHint);
     } else if (win::TransparentLabel* label = LabelOf(control)) {
         EnableWindow(label->Handle(), enabled);
     }

@@ -5,6 +5,7 @@
 // forwards the user's presses and choices to it. "?" opens the information
 // window (Unit2) modally; "Выход" and the close box end the program.
 
+#include "accessible_description.h"
 #include "font.h"
 #include "forms/form1.h"
 #include "picture.h"
@@ -61,6 +62,7 @@ private:
 
     HWND window_ = nullptr;
     win::Picture picture_;
+    win::AccessibleDescriptions descriptions_;
     std::unique_ptr<win::FormFonts> fonts_;
     UINT dpi_ = 0;
     HWND savedFocus_ = nullptr;

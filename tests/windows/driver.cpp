@@ -157,7 +157,8 @@ std::string State(HWND form)
         RECT bounds{};
         GetWindowRect(child, &bounds);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&bounds), 2);
-        out << (first ? "" : ",") << "{\"id\":" << GetDlgCtrlID(child) << ",\"class\":" << Json(ClassOf(child))
+        out << (first ? "" : ",") << "{\"id\":" << GetDlgCtrlID(child)
+            << ",\"handle\":" << reinterpret_cast<INT_PTR>(child) << ",\"class\":" << Json(ClassOf(child))
             << ",\"text\":" << Json(TextOf(child)) << ",\"visible\":" << Bool(IsWindowVisible(child))
             << ",\"enabled\":" << Bool(IsWindowEnabled(child))
             << ",\"checked\":" << SendMessageW(child, BM_GETCHECK, 0, 0)

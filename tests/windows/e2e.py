@@ -14,6 +14,7 @@ import fractions
 import json
 import math
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -500,6 +501,82 @@ def test_picture(args):
         check(session.exit_code() == 0, "the program did not end with 0")
 
 
+HELP_DESCRIPTION = "Справка о темпераментах"
+CHOOSE_ANSWER_HINT = "Выберите ответ"
+OBJID_CLIENT = 0xFFFFFFFC
+PROPID_ACC_DESCRIPTION = "{4d48dfe4-bd3f-491f-a648-492d6f20c588}"
+ANNOTATION_CALL = re.compile(r"AccPropServices_(SetHwndPropStr|ClearHwndProps) \((\w+) (\d+) (\d+) (.*)\)$")
+
+
+def annotation_calls(log):
+    """The annotations the program gave, as Wine's accessibility layer logs
+    them while it does not keep them: (call, window, object, child, property
+    or count, text)."""
+    calls = []
+    for line in log.splitlines():
+        match = ANNOTATION_CALL.search(line)
+        if not match:
+            continue
+        call, window, object_id, child, rest = match.groups()
+        if call == "SetHwndPropStr":
+            prop, _, quoted = rest.partition(" ")
+            text = re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), quoted[2:-1])
+            calls.append((call, int(window, 16), int(object_id), int(child), prop, text))
+        else:
+            calls.append((call, int(window, 16), int(object_id), int(child), rest.split()[-1], None))
+    return calls
+
+
+def accessible(driver, control_id):
+    answer = driver.ask(f"accessible TForm1 {control_id}")
+    check(answer.startswith("{"), f"no accessible object for control {control_id}: {answer}")
+    return json.loads(answer)
+
+
+# What a screen reader reads: "?" has its description, and the advance button
+# says why it cannot be pressed for as long as it cannot. Where the system
+# keeps annotations they are read back as a screen reader reads them; Wine's
+# accessibility layer takes them without keeping them, and logs each one,
+# which is what is checked there.
+def test_screen_reader(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        log_path = session.work / "accessibility.log"
+        session.env["WINEDEBUG"] = "-all,fixme+oleacc"
+        with open(log_path, "wb") as log:
+            session.program = session.spawn([session.exe], stdout=subprocess.DEVNULL, stderr=log)
+        session.driver = driver = ws.Driver(session)
+        state = driver.wait_form("TForm1")
+        kept = driver.ask("annotations") == "yes"
+        help_button, advance = control(state, ws.BUTTON3), control(state, ws.BUTTON1)
+        check(accessible(driver, ws.BUTTON3)["name"] == "?", "a screen reader does not read \"?\"")
+        check(not accessible(driver, ws.BUTTON1)["unavailable"], "Старт is read as unavailable")
+        start_pass(driver)
+        disabled = accessible(driver, ws.BUTTON1)
+        check(disabled["name"] == "Далее" and disabled["unavailable"], f"the disabled button is read as {disabled}")
+        if kept:
+            check(accessible(driver, ws.BUTTON3)["description"] == HELP_DESCRIPTION, "\"?\" has no description")
+            check(disabled["description"] == CHOOSE_ANSWER_HINT, f"the disabled button is described {disabled}")
+        driver.click("TForm1", ws.RADIO_YES)
+        until("the answer", lambda: control(driver.state("TForm1"), ws.BUTTON1)["enabled"])
+        enabled = accessible(driver, ws.BUTTON1)
+        check(not enabled["unavailable"], f"the enabled button is read as {enabled}")
+        if kept:
+            check(enabled["description"] in (None, ""), f"the enabled button is still described {enabled}")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+        if kept:
+            print("annotations read back through AccessibleObjectFromWindow")
+            return
+        calls = annotation_calls(log_path.read_text(encoding="utf-8", errors="replace"))
+        expected = [
+            ("SetHwndPropStr", help_button["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, HELP_DESCRIPTION),
+            ("SetHwndPropStr", advance["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, CHOOSE_ANSWER_HINT),
+            ("ClearHwndProps", advance["handle"], OBJID_CLIENT, 0, "1", None),
+        ]
+        check(calls == expected, f"the program annotated {calls}, not {expected}")
+        print("this system keeps no annotations: the program's annotations were read from its log")
+
+
 # Ways to end the program, each must give exit code 0: a real click on
 # "Выход", a real click on the close box, WM_CLOSE.
 def test_exit(args):
@@ -558,6 +635,7 @@ TESTS = {
     "density_change": test_density_change,
     "minimise": test_minimise,
     "picture": test_picture,
+    "screen_reader": test_screen_reader,
     "exit": test_exit,
     "installer": test_installer,
 }
