@@ -213,7 +213,12 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ApplyDpi(HIWORD(wParam));
         return 0;
     case WM_CLOSE: DestroyWindow(window_); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        // The controls' annotations go with them.
+        descriptions_.Set(Button3, {});
+        descriptions_.Set(Button1, {});
+        PostQuitMessage(0);
+        return 0;
     case WM_NCDESTROY:
         window_ = nullptr;
         ready_ = false;

@@ -572,6 +572,9 @@ def test_screen_reader(args):
             ("SetHwndPropStr", help_button["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, HELP_DESCRIPTION),
             ("SetHwndPropStr", advance["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, CHOOSE_ANSWER_HINT),
             ("ClearHwndProps", advance["handle"], OBJID_CLIENT, 0, "1", None),
+            # Closed, the window takes its annotations with it.
+            ("ClearHwndProps", help_button["handle"], OBJID_CLIENT, 0, "1", None),
+            ("ClearHwndProps", advance["handle"], OBJID_CLIENT, 0, "1", None),
         ]
         check(calls == expected, f"the program annotated {calls}, not {expected}")
         print("this system keeps no annotations: the program's annotations were read from its log")
