@@ -442,6 +442,9 @@ def test_minimise(args):
         wait_focus(driver, ws.BUTTON2, "Выход")
         check(driver.ask(f"show TForm1 {SW_MINIMIZE}") == "ok", "the window could not be minimised")
         until("the minimised window", lambda: driver.state("TForm1")["iconic"])
+        # A control given the keyboard while its window is minimised would
+        # take key presses the user cannot see. Wine's SetFocus refuses a
+        # minimised window, so under Wine the restore below is what shows it.
         check(driver.ask("activate TForm1 1") == "ok", "no activation was sent")
         state = driver.state("TForm1")
         check(state["focus"] in (0, ws.BUTTON2), f"activated while minimised, control {state['focus']} has the keyboard")
