@@ -49,25 +49,36 @@ HWND TForm1::CreateForm(TForm1* form)
 }
 
 TForm1::TForm1()
-    : window_(CreateForm(this)),
-      picture_(resources::BackgroundJpeg()),
-      Label1(window_, ids::Label1, layout::Label1),
-      Label4(window_, ids::Label4, layout::Label4),
-      Label6(window_, ids::Label6, layout::Label6),
-      Label3(window_, ids::Label3, layout::Label3),
-      RadioGroup1(win::CreateButtonControl(window_, ids::RadioGroup1, layout::RadioGroup1.caption, BS_GROUPBOX)),
-      RadioGroup1Items{
-          win::CreateButtonControl(window_, ids::RadioYes, layout::RadioGroup1.items[0],
-                                   BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
-          win::CreateButtonControl(window_, ids::RadioNo, layout::RadioGroup1.items[1], BS_AUTORADIOBUTTON)},
-      Button1(win::CreateButtonControl(window_, ids::Button1, layout::Button1.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP)),
-      Button2(win::CreateButtonControl(window_, ids::Button2, layout::Button2.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP)),
-      Button3(win::CreateButtonControl(window_, ids::Button3, layout::Button3.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP)),
+    : picture_(resources::BackgroundJpeg()),
+      Label1(layout::Label1),
+      Label4(layout::Label4),
+      Label6(layout::Label6),
+      Label3(layout::Label3),
       Flow(*this, DecimalSeparator())
 {
+}
+
+void TForm1::Create()
+{
+    window_ = CreateForm(this);
+    Label1.Create(window_, ids::Label1);
+    Label4.Create(window_, ids::Label4);
+    Label6.Create(window_, ids::Label6);
+    Label3.Create(window_, ids::Label3);
+    RadioGroup1 = win::CreateButtonControl(window_, ids::RadioGroup1, layout::RadioGroup1.caption, BS_GROUPBOX);
+    RadioGroup1Items = {
+        win::CreateButtonControl(window_, ids::RadioYes, layout::RadioGroup1.items[0],
+                                 BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP),
+        win::CreateButtonControl(window_, ids::RadioNo, layout::RadioGroup1.items[1], BS_AUTORADIOBUTTON)};
+    Button1 =
+        win::CreateButtonControl(window_, ids::Button1, layout::Button1.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
+    Button2 =
+        win::CreateButtonControl(window_, ids::Button2, layout::Button2.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
+    Button3 =
+        win::CreateButtonControl(window_, ids::Button3, layout::Button3.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
+    // A screen reader reads "?" as its caption; the description says what it opens.
+    descriptions_.Set(Button3, layout::HelpDescription);
+
     // The keyboard's order: the tab order of the layout, after the labels.
     HWND previous = Label3.Handle();
     for (const layout::Control control : layout::TabOrder) {
@@ -80,9 +91,15 @@ TForm1::TForm1()
         }
     }
 
-    Label3.SetCaption(layout::Label3Text);
     ready_ = true;
-    ApplyDpi(win::DpiOf(window_));
+    // The design size at the window's density; later changes of density keep
+    // the size that the user or Windows gives the window.
+    const UINT dpi = win::DpiOf(window_);
+    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
+    // Sized to its text in its own font at the window's density.
+    Label3.SetCaption(layout::Label3Text);
     FormActivate();
 }
 
@@ -106,18 +123,18 @@ void TForm1::FormActivate()
     Label1.SetCaption(layout::IntroductionText);
 }
 
-// The fonts, the outer size and every control's place at this density.
+// The fonts and every control's place at this density.
 void TForm1::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
-    fonts_ = std::make_unique<win::FormFonts>(dpi);
-    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    win::SetChildFonts(window_, fonts_->Regular());
-    Label1.SetFont(fonts_->Regular(), dpi);
-    Label4.SetFont(fonts_->Regular(), dpi);
-    Label6.SetFont(layout::Label6.bold ? fonts_->Bold() : fonts_->Regular(), dpi);
-    Label3.SetFont(layout::Label3.bold ? fonts_->Bold() : fonts_->Regular(), dpi);
+    // The old fonts go only once no control uses them any more.
+    auto fonts = std::make_unique<win::FormFonts>(dpi);
+    win::SetChildFonts(window_, fonts->Regular());
+    Label1.SetFont(fonts->Regular(), dpi);
+    Label4.SetFont(fonts->Regular(), dpi);
+    Label6.SetFont(layout::Label6.bold ? fonts->Bold() : fonts->Regular(), dpi);
+    Label3.SetFont(layout::Label3.bold ? fonts->Bold() : fonts->Regular(), dpi);
+    fonts_ = std::move(fonts);
     win::Place(RadioGroup1, layout::RadioGroup1.bounds, dpi);
     for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i)
         win::Place(RadioGroup1Items[i], ItemBounds(i), dpi);
@@ -131,6 +148,7 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window_)
         window_ = window;
+    // Until Create() has made the controls, the system handles everything.
     if (!ready_)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
@@ -172,18 +190,35 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) == WA_INACTIVE) {
             HWND focus = GetFocus();
             savedFocus_ = focus && IsChild(window_, focus) ? focus : nullptr;
+        } else if (HIWORD(wParam) != 0) {
+            // Activated while minimised: no control of a window the user
+            // cannot see takes the keyboard; the restore gives it back.
         } else if (savedFocus_ && IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
             SetFocus(savedFocus_);
         } else {
             FocusFirst();
         }
         return 0;
+    case WM_SIZE:
+        // Minimised without losing the activation, the window still keeps
+        // which control had the keyboard, for the restore.
+        if (wParam == SIZE_MINIMIZED) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(window_, focus))
+                savedFocus_ = focus;
+        }
+        break;
     case WM_DPICHANGED:
         win::MoveToSuggestedRect(window_, lParam);
         ApplyDpi(HIWORD(wParam));
         return 0;
     case WM_CLOSE: DestroyWindow(window_); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        // The controls' annotations go with them.
+        descriptions_.Set(Button3, {});
+        descriptions_.Set(Button1, {});
+        PostQuitMessage(0);
+        return 0;
     case WM_NCDESTROY:
         window_ = nullptr;
         ready_ = false;
@@ -241,6 +276,7 @@ void TForm1::Button3Click()
     HWND focus = GetFocus();
     {
         TForm2 Form2(window_);
+        Form2.Create();
         SetWindowTextW(Form2.Handle(), win::Widen(forms::design::Title).c_str());
         Form2.ShowModal();
     }
@@ -351,6 +387,8 @@ void TForm1::SetEnabled(Control control, bool enabled)
         if (!enabled && GetFocus() == Button1 && IsWindowVisible(RadioGroup1) && IsWindowEnabled(RadioGroup1Items[0]))
             FocusAnswer();
         EnableWindow(Button1, enabled);
+        // Why the button cannot be pressed, for as long as it cannot.
+        descriptions_.Set(Button1, enabled ? std::string_view() : layout::ChooseAnswerHint);
     } else if (win::TransparentLabel* label = LabelOf(control)) {
         EnableWindow(label->Handle(), enabled);
     }

@@ -5,6 +5,7 @@
 // forwards the user's presses and choices to it. "?" opens the information
 // window (Unit2) modally; "Выход" and the close box end the program.
 
+#include "accessible_description.h"
 #include "font.h"
 #include "forms/form1.h"
 #include "picture.h"
@@ -18,11 +19,15 @@
 
 class TForm1 : private questionnaire::Presentation {
 public:
+    // Builds the window's object only; Create() makes the window itself.
     TForm1();
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;
 
+    // Creates the window and its controls. The window sends messages while
+    // it is being created, so it is made only once this object is whole.
+    void Create();
     void Show();
 
     // The main window itself, for whoever watches it from outside.
@@ -57,6 +62,7 @@ private:
 
     HWND window_ = nullptr;
     win::Picture picture_;
+    win::AccessibleDescriptions descriptions_;
     std::unique_ptr<win::FormFonts> fonts_;
     UINT dpi_ = 0;
     HWND savedFocus_ = nullptr;
@@ -69,11 +75,11 @@ private:
     win::TransparentLabel Label4;
     win::TransparentLabel Label6;
     win::TransparentLabel Label3;
-    HWND RadioGroup1;
-    std::array<HWND, 2> RadioGroup1Items;
-    HWND Button1;
-    HWND Button2;
-    HWND Button3;
+    HWND RadioGroup1 = nullptr;
+    std::array<HWND, 2> RadioGroup1Items{};
+    HWND Button1 = nullptr;
+    HWND Button2 = nullptr;
+    HWND Button3 = nullptr;
 
     questionnaire::TestFlow Flow;
 };

@@ -28,16 +28,21 @@ HWND TForm2::CreateForm(TForm2* form, HWND owner)
                            GetModuleHandleW(nullptr), form);
 }
 
-TForm2::TForm2(HWND owner)
-    : owner_(owner),
-      window_(CreateForm(this, owner)),
-      picture_(resources::BackgroundJpeg()),
-      Label1(window_, ids::Form2Label1, layout::Label1),
-      Button1(win::CreateButtonControl(window_, ids::Form2Button1, layout::Button1.caption,
-                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP))
+TForm2::TForm2(HWND owner) : owner_(owner), picture_(resources::BackgroundJpeg()), Label1(layout::Label1) {}
+
+void TForm2::Create()
 {
+    window_ = CreateForm(this, owner_);
+    Label1.Create(window_, ids::Form2Label1);
+    Button1 = win::CreateButtonControl(window_, ids::Form2Button1, layout::Button1.caption,
+                                       BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
     ready_ = true;
-    ApplyDpi(win::DpiOf(window_));
+    // The design size at the window's density; later changes of density keep
+    // the size that the user or Windows gives the window.
+    const UINT dpi = win::DpiOf(window_);
+    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ApplyDpi(dpi);
     FormActivate();
 }
 
@@ -71,11 +76,11 @@ void TForm2::ShowModal()
 void TForm2::ApplyDpi(UINT dpi)
 {
     dpi_ = dpi;
-    fonts_ = std::make_unique<win::FormFonts>(dpi);
-    const SIZE outer = win::OuterSize(layout::ClientSize, Style, ExStyle, dpi);
-    SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    win::SetChildFonts(window_, fonts_->Regular());
-    Label1.SetFont(layout::Label1.bold ? fonts_->Bold() : fonts_->Regular(), dpi);
+    // The old fonts go only once no control uses them any more.
+    auto fonts = std::make_unique<win::FormFonts>(dpi);
+    win::SetChildFonts(window_, fonts->Regular());
+    Label1.SetFont(layout::Label1.bold ? fonts->Bold() : fonts->Regular(), dpi);
+    fonts_ = std::move(fonts);
     win::Place(Button1, layout::Button1.bounds, dpi);
     RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
@@ -84,6 +89,7 @@ LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window_)
         window_ = window;
+    // Until Create() has made the controls, the system handles everything.
     if (!ready_)
         return DefWindowProcW(window, message, wParam, lParam);
     switch (message) {
@@ -102,7 +108,8 @@ LRESULT TForm2::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
     case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE)
+        // A minimised window gives no control the keyboard.
+        if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0)
             SetFocus(Button1);
         return 0;
     case WM_DPICHANGED:

@@ -13,10 +13,14 @@
 
 class TForm2 {
 public:
+    // Builds the window's object only; Create() makes the window itself.
     explicit TForm2(HWND owner);
     ~TForm2();
     TForm2(const TForm2&) = delete;
     TForm2& operator=(const TForm2&) = delete;
+
+    // Creates the window and its controls, once this object is whole.
+    void Create();
 
     HWND Handle() const { return window_; }
 
@@ -43,5 +47,5 @@ private:
     bool closed_ = false;
 
     win::TransparentLabel Label1;
-    HWND Button1;
+    HWND Button1 = nullptr;
 };

@@ -1,12 +1,34 @@
 #include "dpi.h"
 
 #include "forms/design.h"
+#include "system_functions.h"
 
 namespace win {
+namespace {
+
+// Windows 10 1607 and later.
+using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+
+// Before them, every window is drawn at the system's density.
+UINT SystemDpi()
+{
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return dpi > 0 ? static_cast<UINT>(dpi) : static_cast<UINT>(forms::design::DotsPerInch);
+}
+
+} // namespace
 
 UINT DpiOf(HWND window)
 {
-    const UINT dpi = GetDpiForWindow(window);
+    const auto getDpiForWindow = NewerUser32<GetDpiForWindowFunction>("GetDpiForWindow");
+    if (!getDpiForWindow)
+        return SystemDpi();
+    const UINT dpi = getDpiForWindow(window);
     return dpi != 0 ? dpi : static_cast<UINT>(forms::design::DotsPerInch);
 }
 
@@ -30,9 +52,22 @@ void Place(HWND control, const forms::Rect& rect, UINT dpi)
 
 SIZE OuterSize(forms::Size client, DWORD style, DWORD exStyle, UINT dpi)
 {
+    const auto adjustForDpi = NewerUser32<AdjustWindowRectExForDpiFunction>("AdjustWindowRectExForDpi");
     RECT r{0, 0, Scale(client.width, dpi), Scale(client.height, dpi)};
-    AdjustWindowRectExForDpi(&r, style, FALSE, exStyle, dpi);
+    if (adjustForDpi)
+        adjustForDpi(&r, style, FALSE, exStyle, dpi);
+    else
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
     return {r.right - r.left, r.bottom - r.top};
+}
+
+bool NonClientMetrics(NONCLIENTMETRICSW& metrics, UINT dpi)
+{
+    const auto forDpi = NewerUser32<SystemParametersInfoForDpiFunction>("SystemParametersInfoForDpi");
+    metrics.cbSize = sizeof metrics;
+    if (forDpi)
+        return forDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi) != FALSE;
+    return SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0) != FALSE;
 }
 
 void MoveToSuggestedRect(HWND window, LPARAM suggested)

@@ -38,8 +38,7 @@ LOGFONTW DesignFont(UINT dpi)
         font.lfCharSet = RUSSIAN_CHARSET;
     } else {
         NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi))
+        if (NonClientMetrics(metrics, dpi))
             font = metrics.lfMessageFont;
         else
             font.lfCharSet = DEFAULT_CHARSET;

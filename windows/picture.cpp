@@ -1,8 +1,8 @@
 #include "picture.h"
 
-#include <wincodec.h>
+#include "forms/picture_fit.h"
 
-#include <algorithm>
+#include <wincodec.h>
 
 namespace win {
 namespace {
@@ -103,19 +103,11 @@ void Picture::DrawOnFace(HDC dc, const RECT& area, const RECT& target) const
 
 RECT Picture::FitInto(const RECT& area) const
 {
-    if (Empty())
-        return {area.left, area.top, area.left, area.top};
-    const long long width = area.right - area.left;
-    const long long height = area.bottom - area.top;
-    // Width-bound unless the height runs out first.
-    long long fitWidth = width;
-    long long fitHeight = width * size_.cy / size_.cx;
-    if (fitHeight > height) {
-        fitHeight = height;
-        fitWidth = height * size_.cx / size_.cy;
-    }
-    return {area.left, area.top, area.left + static_cast<LONG>(std::max(0LL, fitWidth)),
-            area.top + static_cast<LONG>(std::max(0LL, fitHeight))};
+    const forms::Rect fit =
+        forms::FitPicture({static_cast<int>(size_.cx), static_cast<int>(size_.cy)},
+                          {static_cast<int>(area.right - area.left), static_cast<int>(area.bottom - area.top)});
+    return {area.left + fit.left, area.top + fit.top, area.left + fit.left + fit.width,
+            area.top + fit.top + fit.height};
 }
 
 } // namespace win

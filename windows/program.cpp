@@ -19,6 +19,7 @@ int Run(void (*shown)(TForm1& Form1))
     int exitCode = 0;
     {
         TForm1 Form1;
+        Form1.Create();
         Form1.Show();
         if (shown)
             shown(Form1);

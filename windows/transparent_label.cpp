@@ -33,11 +33,12 @@ std::vector<std::wstring> Lines(const std::wstring& text)
 
 } // namespace
 
-TransparentLabel::TransparentLabel(HWND parent, int id, const forms::Label& layout)
-    : window_(CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr)),
-      layout_(layout)
+TransparentLabel::TransparentLabel(const forms::Label& layout) : layout_(layout) {}
+
+void TransparentLabel::Create(HWND parent, int id)
 {
+    window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
 }
 
 RECT TransparentLabel::Bounds() const

@@ -13,7 +13,10 @@ namespace win {
 // breaking lines only where the text has a line break, and sized to its text.
 class TransparentLabel {
 public:
-    TransparentLabel(HWND parent, int id, const forms::Label& layout);
+    explicit TransparentLabel(const forms::Label& layout);
+
+    // Creates the STATIC in `parent`, once the parent window exists.
+    void Create(HWND parent, int id);
 
     HWND Handle() const { return window_; }
 
@@ -31,7 +34,7 @@ private:
     RECT Bounds() const;
     void FitToText();
 
-    HWND window_;
+    HWND window_ = nullptr;
     forms::Label layout_;
     HFONT font_ = nullptr;
     UINT dpi_ = 0;

@@ -5,12 +5,31 @@
 //   state <form>            JSON: the window and every child control
 //   click <form> <id>       posts BM_CLICK to the control with this id
 //   close <form>            posts WM_CLOSE to the window
+//   move <form> <l> <t> <w> <h>   places and sizes the window, as a user would
+//   dpichanged <form> <dpi> <l> <t> <r> <b>
+//                           sends WM_DPICHANGED with this suggested rectangle,
+//                           as after a move to a monitor of this density
+//   show <form> <SW_ value> ShowWindow, e.g. 6 minimises and 9 restores
+//   activate <form> <minimised 0|1>
+//                           sends WM_ACTIVATE (WA_ACTIVE) with this state
+//   pixels <form> <x> <y> <w> <h>
+//                           JSON: the screen's colours over this part of the
+//                           client area, row by row, as "rrggbb"
+//   face                    the button-face colour, as "rrggbb"
+//   accessible <form> <id>  JSON: what a screen reader reads for the control
+//                           (name, description, whether it is unavailable)
+//   annotations             whether this system keeps descriptions that a
+//                           program sets with IAccPropServices: "yes" or "no"
 //   quit                    ends the driver
 //
 // <form> is TForm1, TForm2 or notice (the message box: class #32770 with
 // the program's title). A form that is not there answers "none".
 
 #include <windows.h>
+
+#include <initguid.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstring>
@@ -129,8 +148,8 @@ std::string State(HWND form)
     const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
     out << "{\"title\":" << Json(TextOf(form)) << ",\"rect\":" << RectJson(window) << ",\"client\":[" << client.right
         << ',' << client.bottom << "],\"origin\":[" << origin.x << ',' << origin.y << "],\"style\":" << style
-        << ",\"enabled\":" << Bool(IsWindowEnabled(form)) << ",\"dpi\":" << GetDpiForWindow(form)
-        << ",\"active\":" << Bool(thread.hwndActive == form)
+        << ",\"enabled\":" << Bool(IsWindowEnabled(form)) << ",\"iconic\":" << Bool(IsIconic(form))
+        << ",\"dpi\":" << GetDpiForWindow(form) << ",\"active\":" << Bool(thread.hwndActive == form)
         << ",\"focus\":" << (thread.hwndFocus && IsChild(form, thread.hwndFocus) ? GetDlgCtrlID(thread.hwndFocus) : 0)
         << ",\"controls\":[";
     bool first = true;
@@ -138,7 +157,8 @@ std::string State(HWND form)
         RECT bounds{};
         GetWindowRect(child, &bounds);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&bounds), 2);
-        out << (first ? "" : ",") << "{\"id\":" << GetDlgCtrlID(child) << ",\"class\":" << Json(ClassOf(child))
+        out << (first ? "" : ",") << "{\"id\":" << GetDlgCtrlID(child)
+            << ",\"handle\":" << reinterpret_cast<INT_PTR>(child) << ",\"class\":" << Json(ClassOf(child))
             << ",\"text\":" << Json(TextOf(child)) << ",\"visible\":" << Bool(IsWindowVisible(child))
             << ",\"enabled\":" << Bool(IsWindowEnabled(child))
             << ",\"checked\":" << SendMessageW(child, BM_GETCHECK, 0, 0)
@@ -157,6 +177,125 @@ HWND ControlOf(HWND form, int id)
     return nullptr;
 }
 
+std::string Hex(COLORREF colour)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return text;
+}
+
+// The screen's pixels, which is what the user sees of the program's window.
+std::string Pixels(HWND form, int x, int y, int width, int height)
+{
+    POINT origin{x, y};
+    ClientToScreen(form, &origin);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    std::ostringstream out;
+    out << '[';
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    for (int row = 0; row < height; ++row) {
+        out << (row ? ",[" : "[");
+        for (int column = 0; column < width; ++column) {
+            const DWORD bgr = pixel[row * width + column];
+            out << (column ? ",\"" : "\"") << Hex(RGB((bgr >> 16) & 0xff, (bgr >> 8) & 0xff, bgr & 0xff)) << '"';
+        }
+        out << ']';
+    }
+    out << ']';
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return out.str();
+}
+
+std::string OptionalJson(BSTR text)
+{
+    if (!text)
+        return "null";
+    const std::string json = Json(std::wstring(text, SysStringLen(text)));
+    SysFreeString(text);
+    return json;
+}
+
+// The control as the system's accessibility layer gives it to a screen
+// reader: the standard object of its window, with whatever the program
+// annotated it with.
+std::string Accessible(HWND control)
+{
+    IAccessible* object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object))) ||
+        !object)
+        return "none";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    BSTR description = nullptr;
+    VARIANT state{};
+    object->get_accName(self, &name);
+    object->get_accDescription(self, &description);
+    object->get_accState(self, &state);
+    object->Release();
+    const bool unavailable = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_UNAVAILABLE) != 0;
+    return "{\"name\":" + OptionalJson(name) + ",\"description\":" + OptionalJson(description) +
+           ",\"unavailable\":" + Bool(unavailable) + "}";
+}
+
+// Annotates a button of the driver's own and reads it back: whether this
+// system's accessibility layer keeps what IAccPropServices is given.
+std::string Annotations()
+{
+    HWND probe = CreateWindowExW(0, L"BUTTON", L"probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    IAccPropServices* services = nullptr;
+    std::string kept = "no";
+    wchar_t text[] = L"probe description";
+    if (probe && SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                            reinterpret_cast<void**>(&services)))) {
+        if (SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                               PROPID_ACC_DESCRIPTION, text)) &&
+            Accessible(probe).find("\"probe description\"") != std::string::npos)
+            kept = "yes";
+        services->Release();
+    }
+    if (probe)
+        DestroyWindow(probe);
+    return kept;
+}
+
+// The system passes WM_DPICHANGED's rectangle by address, and does not copy
+// it to another process: it is written into the program's memory.
+bool SendDpiChanged(HWND window, int dpi, const RECT& suggested)
+{
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
+    if (!process)
+        return false;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const bool written = remote && WriteProcessMemory(process, remote, &suggested, sizeof suggested, nullptr);
+    if (written)
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(remote));
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return written;
+}
+
 std::string Run(const std::string& line)
 {
     std::istringstream words(line);
@@ -164,6 +303,10 @@ std::string Run(const std::string& line)
     words >> command >> form;
     if (command == "quit")
         return "bye";
+    if (command == "face")
+        return Hex(GetSysColor(COLOR_BTNFACE));
+    if (command == "annotations")
+        return Annotations();
     HWND window = FindForm(form);
     if (!window)
         return "none";
@@ -182,6 +325,43 @@ std::string Run(const std::string& line)
         PostMessageW(control, BM_CLICK, 0, 0);
         return "ok";
     }
+    if (command == "move") {
+        int left = 0, top = 0, width = 0, height = 0;
+        words >> left >> top >> width >> height;
+        SetWindowPos(window, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+        return "ok";
+    }
+    if (command == "dpichanged") {
+        int dpi = 0;
+        RECT suggested{};
+        words >> dpi >> suggested.left >> suggested.top >> suggested.right >> suggested.bottom;
+        return SendDpiChanged(window, dpi, suggested) ? "ok" : "could not reach the program's memory";
+    }
+    if (command == "show") {
+        int show = 0;
+        words >> show;
+        ShowWindow(window, show);
+        return "ok";
+    }
+    if (command == "activate") {
+        int minimised = 0;
+        words >> minimised;
+        SendMessageW(window, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, minimised), 0);
+        return "ok";
+    }
+    if (command == "pixels") {
+        int x = 0, y = 0, width = 0, height = 0;
+        words >> x >> y >> width >> height;
+        if (width <= 0 || height <= 0 || width * height > 100000)
+            return "bad size";
+        return Pixels(window, x, y, width, height);
+    }
+    if (command == "accessible") {
+        int id = 0;
+        words >> id;
+        HWND control = ControlOf(window, id);
+        return control ? Accessible(control) : "no such control";
+    }
     return "unknown command";
 }
 
@@ -189,6 +369,8 @@ std::string Run(const std::string& line)
 
 int main()
 {
+    // The accessibility objects are COM objects.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     char line[1024];
     while (std::fgets(line, sizeof line, stdin)) {
         line[std::strcspn(line, "\r\n")] = '\0';

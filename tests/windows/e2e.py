@@ -10,8 +10,11 @@ programs of ARCH; the reason is printed).
 """
 
 import argparse
+import fractions
+import json
 import math
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -308,6 +311,7 @@ FORM2_CLIENT = (300, 464)
 FORM2_BUTTON1_LAYOUT = (212, 424, 75, 25)
 FORM2_LABEL1_TOP_LEFT = (18, 8)
 LINE_HEIGHT = 13
+SW_MINIMIZE, SW_RESTORE = 6, 9
 # Bounds of the introduction's widest line in the design font at 96 dpi,
 # scaled with the density. Wine's fonts give 245 at 96 dpi and 373 at 144; a
 # font left at its 96-dpi pixel size gives 320 at 144, below the scaled bound.
@@ -378,6 +382,207 @@ def check_layout(args, dpi):
         print(f"at {dpi} dpi: client {state['client']}, Label1 {right - left}x{bottom - top}")
 
 
+def check_places(state, layout, dpi, what):
+    for item, figures in layout.items():
+        place = scaled_rect(figures, dpi)
+        actual = control(state, item)["rect"]
+        check(actual == place, f"{what}: control {item} is at {actual}, not {place}")
+
+
+def send_dpi_changed(driver, form, dpi, rect):
+    answer = driver.ask(f"dpichanged {form} {dpi} {' '.join(str(figure) for figure in rect)}")
+    check(answer == "ok", f"dpichanged {form}: {answer}")
+
+
+# After a move to a monitor of another density, each window takes the
+# rectangle Windows suggests, also when the user had resized it, and its
+# controls and fonts take the new density.
+def test_density_change(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        session.start()
+        driver = session.driver
+        check(driver.ask("move TForm1 465 311 420 330") == "ok", "the main window could not be resized")
+        until("the resized main window", lambda: driver.state("TForm1")["rect"] == [465, 311, 885, 641])
+        suggested = [400, 200, 1030, 695]
+        send_dpi_changed(driver, "TForm1", 144, suggested)
+        state = driver.state("TForm1")
+        check(state["rect"] == suggested, f"the main window is at {state['rect']}, not at the suggested {suggested}")
+        check_places(state, FORM1_LAYOUT, 144, "main window at 144 dpi")
+        left, top, right, bottom = control(state, ws.LABEL1)["rect"]
+        low, high = (scaled(figure, 144) for figure in LABEL1_WIDTH_96)
+        check(bottom - top == 3 * scaled(LINE_HEIGHT, 144) and low <= right - left <= high,
+              f"Label1 is {right - left}x{bottom - top} at 144 dpi")
+        # And back, to the suggested rectangle again.
+        suggested = [430, 250, 830, 560]
+        send_dpi_changed(driver, "TForm1", 96, suggested)
+        state = driver.state("TForm1")
+        check(state["rect"] == suggested, f"the main window is at {state['rect']}, not at the suggested {suggested}")
+        check_places(state, FORM1_LAYOUT, 96, "main window back at 96 dpi")
+        driver.click("TForm1", ws.BUTTON3)
+        driver.wait_form("TForm2")
+        suggested = [300, 100, 800, 900]
+        send_dpi_changed(driver, "TForm2", 144, suggested)
+        form2 = driver.state("TForm2")
+        check(form2["rect"] == suggested, f"the information window is at {form2['rect']}, not at {suggested}")
+        check_places(form2, {ws.FORM2_BUTTON1: FORM2_BUTTON1_LAYOUT}, 144, "information window at 144 dpi")
+        driver.close("TForm2")
+        driver.wait_gone("TForm2")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
+# Minimised and restored, the window gives the keyboard back to the control
+# that had it; activated while minimised, it moves it nowhere.
+def test_minimise(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        session.start()
+        driver = session.driver
+        wait_focus(driver, ws.BUTTON1, "Старт")
+        session.key("Tab")
+        wait_focus(driver, ws.BUTTON2, "Выход")
+        check(driver.ask(f"show TForm1 {SW_MINIMIZE}") == "ok", "the window could not be minimised")
+        until("the minimised window", lambda: driver.state("TForm1")["iconic"])
+        # A control given the keyboard while its window is minimised would
+        # take key presses the user cannot see. Wine's SetFocus refuses a
+        # minimised window, so under Wine the restore below is what shows it.
+        check(driver.ask("activate TForm1 1") == "ok", "no activation was sent")
+        state = driver.state("TForm1")
+        check(state["focus"] in (0, ws.BUTTON2), f"activated while minimised, control {state['focus']} has the keyboard")
+        check(driver.ask(f"show TForm1 {SW_RESTORE}") == "ok", "the window could not be restored")
+        until("the restored window", lambda: not driver.state("TForm1")["iconic"])
+        wait_focus(driver, ws.BUTTON2, "Выход after the restore")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
+PICTURE_SIZE = (300, 225)
+
+
+def fitted(picture, area):
+    """The largest size of the picture's proportions within the area, each
+    side rounded down, worked out in exact fractions."""
+    scale = min(fractions.Fraction(area[0], picture[0]), fractions.Fraction(area[1], picture[1]))
+    return math.floor(picture[0] * scale), math.floor(picture[1] * scale)
+
+
+def screen_pixels(driver, form, x, y, width, height):
+    answer = driver.ask(f"pixels {form} {x} {y} {width} {height}")
+    check(answer.startswith("["), f"pixels {form}: {answer}")
+    return [colour for row in json.loads(answer) for colour in row]
+
+
+# The main window's picture keeps its proportions from the top-left corner, in
+# the largest size that fits the client area, with the face colour around it:
+# in 294 x 220 it is 293 x 220, and in an enlarged window it follows.
+def test_picture(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        state = session.start()
+        driver = session.driver
+        face = driver.ask("face")
+        check(state["client"] == list(FORM1_CLIENT), f"the client area is {state['client']}")
+        width, height = fitted(PICTURE_SIZE, FORM1_CLIENT)
+        check((width, height) == (293, 220), f"the fit is {width}x{height}")
+        # The last column of the client area is beside the picture, the one
+        # before it is picture; no control lies on either.
+        until("the face colour beside the picture",
+              lambda: set(screen_pixels(driver, "TForm1", width, 0, 1, height)) == {face})
+        beside = screen_pixels(driver, "TForm1", width - 1, 0, 1, height)
+        check(any(colour != face for colour in beside), "the picture does not reach its last column")
+        # Enlarged: taller than the proportions, the picture takes the width
+        # and leaves the bottom rows to the face colour.
+        check(driver.ask("move TForm1 465 311 500 400") == "ok", "the window could not be resized")
+        state = until("the enlarged window", lambda: (lambda s: s if s["client"] != list(FORM1_CLIENT) else None)(
+            driver.state("TForm1")))
+        client_width, client_height = state["client"]
+        width, height = fitted(PICTURE_SIZE, state["client"])
+        check(width == client_width and height < client_height, f"the fit in {state['client']} is {width}x{height}")
+        until("the face colour below the picture",
+              lambda: set(screen_pixels(driver, "TForm1", 0, height, client_width, client_height - height)) == {face})
+        last_row = screen_pixels(driver, "TForm1", 0, height - 1, client_width, 1)
+        check(any(colour != face for colour in last_row[-40:]), "the picture does not reach its last row and column")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+
+
+HELP_DESCRIPTION = "Справка о темпераментах"
+CHOOSE_ANSWER_HINT = "Выберите ответ"
+OBJID_CLIENT = 0xFFFFFFFC
+PROPID_ACC_DESCRIPTION = "{4d48dfe4-bd3f-491f-a648-492d6f20c588}"
+ANNOTATION_CALL = re.compile(r"AccPropServices_(SetHwndPropStr|ClearHwndProps) \((\w+) (\d+) (\d+) (.*)\)$")
+
+
+def annotation_calls(log):
+    """The annotations the program gave, as Wine's accessibility layer logs
+    them while it does not keep them: (call, window, object, child, property
+    or count, text)."""
+    calls = []
+    for line in log.splitlines():
+        match = ANNOTATION_CALL.search(line)
+        if not match:
+            continue
+        call, window, object_id, child, rest = match.groups()
+        if call == "SetHwndPropStr":
+            prop, _, quoted = rest.partition(" ")
+            text = re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), quoted[2:-1])
+            calls.append((call, int(window, 16), int(object_id), int(child), prop, text))
+        else:
+            calls.append((call, int(window, 16), int(object_id), int(child), rest.split()[-1], None))
+    return calls
+
+
+def accessible(driver, control_id):
+    answer = driver.ask(f"accessible TForm1 {control_id}")
+    check(answer.startswith("{"), f"no accessible object for control {control_id}: {answer}")
+    return json.loads(answer)
+
+
+# What a screen reader reads: "?" has its description, and the advance button
+# says why it cannot be pressed for as long as it cannot. Where the system
+# keeps annotations they are read back as a screen reader reads them; Wine's
+# accessibility layer takes them without keeping them, and logs each one,
+# which is what is checked there.
+def test_screen_reader(args):
+    with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
+        log_path = session.work / "accessibility.log"
+        session.env["WINEDEBUG"] = "-all,fixme+oleacc"
+        with open(log_path, "wb") as log:
+            session.program = session.spawn([session.exe], stdout=subprocess.DEVNULL, stderr=log)
+        session.driver = driver = ws.Driver(session)
+        state = driver.wait_form("TForm1")
+        kept = driver.ask("annotations") == "yes"
+        help_button, advance = control(state, ws.BUTTON3), control(state, ws.BUTTON1)
+        check(accessible(driver, ws.BUTTON3)["name"] == "?", "a screen reader does not read \"?\"")
+        check(not accessible(driver, ws.BUTTON1)["unavailable"], "Старт is read as unavailable")
+        start_pass(driver)
+        disabled = accessible(driver, ws.BUTTON1)
+        check(disabled["name"] == "Далее" and disabled["unavailable"], f"the disabled button is read as {disabled}")
+        if kept:
+            check(accessible(driver, ws.BUTTON3)["description"] == HELP_DESCRIPTION, "\"?\" has no description")
+            check(disabled["description"] == CHOOSE_ANSWER_HINT, f"the disabled button is described {disabled}")
+        driver.click("TForm1", ws.RADIO_YES)
+        until("the answer", lambda: control(driver.state("TForm1"), ws.BUTTON1)["enabled"])
+        enabled = accessible(driver, ws.BUTTON1)
+        check(not enabled["unavailable"], f"the enabled button is read as {enabled}")
+        if kept:
+            check(enabled["description"] in (None, ""), f"the enabled button is still described {enabled}")
+        driver.close("TForm1")
+        check(session.exit_code() == 0, "the program did not end with 0")
+        if kept:
+            print("annotations read back through AccessibleObjectFromWindow")
+            return
+        calls = annotation_calls(log_path.read_text(encoding="utf-8", errors="replace"))
+        expected = [
+            ("SetHwndPropStr", help_button["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, HELP_DESCRIPTION),
+            ("SetHwndPropStr", advance["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, CHOOSE_ANSWER_HINT),
+            ("ClearHwndProps", advance["handle"], OBJID_CLIENT, 0, "1", None),
+            # Closed, the window takes its annotations with it.
+            ("ClearHwndProps", help_button["handle"], OBJID_CLIENT, 0, "1", None),
+            ("ClearHwndProps", advance["handle"], OBJID_CLIENT, 0, "1", None),
+        ]
+        check(calls == expected, f"the program annotated {calls}, not {expected}")
+        print("this system keeps no annotations: the program's annotations were read from its log")
+
+
 # Ways to end the program, each must give exit code 0: a real click on
 # "Выход", a real click on the close box, WM_CLOSE.
 def test_exit(args):
@@ -433,6 +638,10 @@ TESTS = {
     "keyboard": test_keyboard,
     "layout": lambda args: check_layout(args, 96),
     "layout_144dpi": lambda args: check_layout(args, 144),
+    "density_change": test_density_change,
+    "minimise": test_minimise,
+    "picture": test_picture,
+    "screen_reader": test_screen_reader,
     "exit": test_exit,
     "installer": test_installer,
 }
