@@ -14,10 +14,11 @@ TRadioGroup::TRadioGroup(QWidget* parent, const forms::RadioGroup& layout)
         item->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
         buttons_.addButton(item, index);
     }
-    // Only a change to checked is a choice; a press on the option already
-    // checked toggles nothing, and Clear() only unchecks.
-    connect(&buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked && OnClick)
+    // Every click by the user on an option, by mouse, Space or an arrow key,
+    // the one on the option already checked too: the test flow tells which
+    // is a choice. Clear() only unchecks and clicks nothing.
+    connect(&buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (OnClick)
             OnClick(id);
     });
 }
