@@ -28,4 +28,5 @@ public:
 
 private:
     QButtonGroup buttons_;
+    bool pressedWhileChecked_ = false;
 };
