@@ -23,10 +23,7 @@ std::string DecimalSeparator()
 } // namespace
 
 TForm1::TForm1(QWidget* parent)
-    : TForm(parent,
-            Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
-            application::Title(), application::Icon()),
+    : TForm(parent, Qt::Window, layout::Frame, application::Title(), application::Icon()),
       Image1(new TImage(this, TImage::Mode::Fit, application::BackgroundPicture())),
       Label1(new TLabel(this, layout::Label1)),
       Label4(new TLabel(this, layout::Label4)),
@@ -57,10 +54,7 @@ TForm1::TForm1(QWidget* parent)
 
 void TForm1::FormActivate()
 {
-    RadioGroup1->setEnabled(false);
-    RadioGroup1->hide();
-    Label3->hide();
-    Label1->SetCaption(FromUtf8(layout::IntroductionText));
+    Flow.FormActivate();
 }
 
 void TForm1::resizeEvent(QResizeEvent* event)
@@ -72,7 +66,6 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::Button1Click()
 {
     Flow.Button1Click();
-    KeepFocusOnTest();
 }
 
 void TForm1::RadioGroup1Click(int index)
@@ -97,17 +90,6 @@ void TForm1::Button3Click()
     activateWindow();
     if (focus)
         focus->setFocus(Qt::OtherFocusReason);
-}
-
-// After a press the keyboard user goes on where the test goes on: on the
-// advance button when it can be pressed, otherwise on the answers. Without
-// this, disabling the focused button would hand the focus to "Выход".
-void TForm1::KeepFocusOnTest()
-{
-    if (Button1->isEnabled() && Button1->isVisible())
-        Button1->setFocus(Qt::OtherFocusReason);
-    else if (RadioGroup1->isEnabled() && RadioGroup1->isVisible())
-        RadioGroup1->FocusAnswer();
 }
 
 QWidget* TForm1::TabStop(forms::form1::Control control) const
@@ -143,25 +125,40 @@ void TForm1::SetText(Control control, std::string_view text)
         static_cast<TLabel*>(ControlOf(control))->SetCaption(caption);
 }
 
+// A control that is hidden or disabled while it holds the focus would pass
+// it on to the next one in the tab order, "Выход"; it lets go of it instead,
+// and the test flow places it again at the end of the press.
+void TForm1::LetGoOfFocus(QWidget* widget)
+{
+    QWidget* focus = focusWidget();
+    if (focus && widget->isAncestorOf(focus))
+        focus->clearFocus();
+}
+
 void TForm1::SetVisible(Control control, bool visible)
 {
     QWidget* widget = ControlOf(control);
-    // A hidden control would pass its focus on to the next one in the tab
-    // order, "Выход"; let go of it instead until the test places it again.
-    if (!visible && widget->isAncestorOf(QApplication::focusWidget()))
-        QApplication::focusWidget()->clearFocus();
+    if (!visible)
+        LetGoOfFocus(widget);
     widget->setVisible(visible);
 }
 
 void TForm1::SetEnabled(Control control, bool enabled)
 {
     QWidget* widget = ControlOf(control);
-    if (control == Control::Button1) {
-        if (!enabled && Button1->hasFocus())
-            RadioGroup1->FocusAnswer();
+    if (!enabled)
+        LetGoOfFocus(widget);
+    if (control == Control::Button1)
         Button1->setAccessibleDescription(enabled ? QString() : FromUtf8(layout::ChooseAnswerHint));
-    }
     widget->setEnabled(enabled);
+}
+
+void TForm1::SetFocus(Control control)
+{
+    if (control == Control::RadioGroup1)
+        RadioGroup1->FocusAnswer();
+    else
+        ControlOf(control)->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::ClearAnswer()

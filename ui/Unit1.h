@@ -49,10 +49,11 @@ private:
     void SetEnabled(questionnaire::Control control, bool enabled) override;
     void ClearAnswer() override;
     void ShowNotice(std::string_view text) override;
+    void SetFocus(questionnaire::Control control) override;
 
     QWidget* ControlOf(questionnaire::Control control) const;
     QWidget* TabStop(forms::form1::Control control) const;
-    void KeepFocusOnTest();
+    void LetGoOfFocus(QWidget* widget);
 
     questionnaire::TestFlow Flow;
 };

@@ -7,10 +7,7 @@
 namespace layout = forms::form2;
 
 TForm2::TForm2(QWidget* parent)
-    : TForm(parent,
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint,
-            application::Title(), application::Icon()),
+    : TForm(parent, Qt::Dialog, layout::Frame, application::Title(), application::Icon()),
       Image1(new TImage(this, TImage::Mode::Stretch, application::BackgroundPicture())),
       Label1(new TLabel(this, layout::Label1)),
       Button1(new TButton(this, layout::Button1))

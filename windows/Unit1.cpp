@@ -6,6 +6,7 @@
 #include "dpi.h"
 #include "form_class.h"
 #include "forms/design.h"
+#include "frame_style.h"
 #include "notice.h"
 #include "resources/embedded.h"
 #include "text.h"
@@ -18,7 +19,7 @@ using questionnaire::Control;
 namespace layout = forms::form1;
 namespace ids = windows_ids;
 
-constexpr DWORD Style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX;
+constexpr DWORD Style = win::FrameStyle(layout::Frame);
 constexpr DWORD ExStyle = 0;
 
 std::string DecimalSeparator()
@@ -117,10 +118,7 @@ void TForm1::Show()
 
 void TForm1::FormActivate()
 {
-    SetEnabled(Control::RadioGroup1, false);
-    SetVisible(Control::RadioGroup1, false);
-    SetVisible(Control::Label3, false);
-    Label1.SetCaption(layout::IntroductionText);
+    Flow.FormActivate();
 }
 
 // The fonts and every control's place at this density.
@@ -194,7 +192,7 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             // Activated while minimised: no control of a window the user
             // cannot see takes the keyboard; the restore gives it back.
         } else if (savedFocus_ && IsWindowVisible(savedFocus_) && IsWindowEnabled(savedFocus_)) {
-            SetFocus(savedFocus_);
+            ::SetFocus(savedFocus_);
         } else {
             FocusFirst();
         }
@@ -246,10 +244,10 @@ void TForm1::Paint()
 
 void TForm1::AnswerClicked(int index)
 {
-    // Only a change to checked is a choice: a press on the option already
-    // checked changes nothing, and ClearAnswer() only unchecks.
+    // Every click that leaves an option checked goes to the test flow, which
+    // tells whether it is a choice; ClearAnswer() only unchecks.
     const HWND item = RadioGroup1Items[static_cast<std::size_t>(index)];
-    if (SendMessageW(item, BM_GETCHECK, 0, 0) != BST_CHECKED || checked_ == index)
+    if (SendMessageW(item, BM_GETCHECK, 0, 0) != BST_CHECKED)
         return;
     checked_ = index;
     RadioGroup1Click(index);
@@ -258,7 +256,6 @@ void TForm1::AnswerClicked(int index)
 void TForm1::Button1Click()
 {
     Flow.Button1Click();
-    KeepFocusOnTest();
 }
 
 void TForm1::RadioGroup1Click(int index)
@@ -283,23 +280,23 @@ void TForm1::Button3Click()
     SetForegroundWindow(window_);
     SetActiveWindow(window_);
     if (focus && IsChild(window_, focus))
-        SetFocus(focus);
+        ::SetFocus(focus);
 }
 
-// After a press the keyboard user goes on where the test goes on: on the
-// advance button when it can be pressed, otherwise on the answers, never on
-// "Выход".
-void TForm1::KeepFocusOnTest()
+void TForm1::SetFocus(Control control)
 {
-    if (IsWindowEnabled(Button1) && IsWindowVisible(Button1))
-        SetFocus(Button1);
-    else if (IsWindowEnabled(RadioGroup1) && IsWindowVisible(RadioGroup1))
+    // Before the window is first shown, its activation places the focus.
+    if (!IsWindowVisible(window_))
+        return;
+    if (control == Control::RadioGroup1)
         FocusAnswer();
+    else if (control == Control::Button1)
+        ::SetFocus(Button1);
 }
 
 void TForm1::FocusAnswer()
 {
-    SetFocus(checked_ >= 0 ? RadioGroup1Items[static_cast<std::size_t>(checked_)] : RadioGroup1Items[0]);
+    ::SetFocus(checked_ >= 0 ? RadioGroup1Items[static_cast<std::size_t>(checked_)] : RadioGroup1Items[0]);
 }
 
 void TForm1::FocusFirst()
@@ -310,7 +307,7 @@ void TForm1::FocusFirst()
             if (control == layout::Control::RadioGroup1)
                 FocusAnswer();
             else
-                SetFocus(stop);
+                ::SetFocus(stop);
             return;
         }
     }
@@ -362,14 +359,14 @@ void TForm1::SetVisible(Control control, bool visible)
     if (control == Control::RadioGroup1) {
         // A hidden control would keep the keyboard; the test places it again.
         if (!visible && focus && (focus == RadioGroup1Items[0] || focus == RadioGroup1Items[1]))
-            SetFocus(window_);
+            ::SetFocus(window_);
         ShowWindow(RadioGroup1, show);
         for (HWND item : RadioGroup1Items)
             ShowWindow(item, show);
         RepaintArea(RadioGroup1);
     } else if (control == Control::Button1) {
         if (!visible && focus == Button1)
-            SetFocus(window_);
+            ::SetFocus(window_);
         ShowWindow(Button1, show);
     } else if (win::TransparentLabel* label = LabelOf(control)) {
         ShowWindow(label->Handle(), show);
@@ -384,8 +381,9 @@ void TForm1::SetEnabled(Control control, bool enabled)
         for (HWND item : RadioGroup1Items)
             EnableWindow(item, enabled);
     } else if (control == Control::Button1) {
-        if (!enabled && GetFocus() == Button1 && IsWindowVisible(RadioGroup1) && IsWindowEnabled(RadioGroup1Items[0]))
-            FocusAnswer();
+        // Let go of the keyboard; the test flow places it again.
+        if (!enabled && GetFocus() == Button1)
+            ::SetFocus(window_);
         EnableWindow(Button1, enabled);
         // Why the button cannot be pressed, for as long as it cannot.
         descriptions_.Set(Button1, enabled ? std::string_view() : layout::ChooseAnswerHint);

@@ -49,6 +49,7 @@ private:
     void SetEnabled(questionnaire::Control control, bool enabled) override;
     void ClearAnswer() override;
     void ShowNotice(std::string_view text) override;
+    void SetFocus(questionnaire::Control control) override;
 
     void ApplyDpi(UINT dpi);
     void Paint();
@@ -57,7 +58,6 @@ private:
     HWND TabStop(forms::form1::Control control) const;
     void FocusAnswer();
     void FocusFirst();
-    void KeepFocusOnTest();
     void RepaintArea(HWND control);
 
     HWND window_ = nullptr;

@@ -6,6 +6,7 @@
 #include "form_class.h"
 #include "forms/design.h"
 #include "forms/form2.h"
+#include "frame_style.h"
 #include "message_loop.h"
 #include "resources/embedded.h"
 #include "text.h"
@@ -15,7 +16,7 @@ namespace {
 namespace layout = forms::form2;
 namespace ids = windows_ids;
 
-constexpr DWORD Style = WS_OVERLAPPEDWINDOW;
+constexpr DWORD Style = win::FrameStyle(layout::Frame);
 constexpr DWORD ExStyle = 0;
 
 } // namespace

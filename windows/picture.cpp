@@ -1,6 +1,6 @@
 #include "picture.h"
 
-#include "forms/picture_fit.h"
+#include "forms/fit_picture.h"
 
 #include <wincodec.h>
 

@@ -18,9 +18,9 @@ waits until the program has handled it (Settle: pings through the program's
 own X event queue, then the same reading of the window twice in a row) and
 then reads the main window through the accessibility tree and checks it.
 
-What is never sent: a click on the main window's "Выход", Space while the
-keyboard focus is on it, and Escape or Alt+F4 to the main window; each of
-them would end the program, as it should. Everything else is fair game.
+What is never sent: a click on the main window's "Выход", Space or Enter
+while the keyboard focus is on it, and Escape or Alt+F4 to the main window;
+each of them would end the program, as it should. Everything else is fair game.
 
 Modes: for one long stretch the monkey never answers "да" (no click near
 that option, no Space or arrow keys), so that a pass with no "да" at all
@@ -53,6 +53,8 @@ PING_TIMEOUT = 10          # seconds for the program to answer: longer is a hang
 SETTLE_ROUNDS = 50         # readings before the state is declared to never settle
 CHECKPOINT = 250           # events between the full checks of windows and focus
 NO_ONLY_LENGTH = 1500      # events in the stretch without "да"
+PRESS_KEYS = ("space", "Return")  # the keys that press the focused button
+NOTICE_HOLDS_CLICKS = 0.6  # s, beyond the toolkit's double-click time (400 ms unless the desktop sets it)
 SAME_KEY_GAP = 0.045       # s between two presses of one key (else Qt sees auto-repeat)
 
 # The rows of the two options (the whole radio button widgets), in the
@@ -302,6 +304,7 @@ class Modal:
         self.window = window
         self.rect = rect        # client area on the screen: left, top, width, height
         self.button = button    # its "Выход" or "OK" on the screen
+        self.seen_at = time.monotonic()  # when the monkey first saw it, shortly after it opened
 
 
 class Monkey:
@@ -547,12 +550,13 @@ class Monkey:
         what the look after it must see)."""
         kind, payload = event
         if kind == "key":
-            if payload == "space":
-                focused = self.shot.focused_field()  # Space comes first in a batch: this is now
+            if payload in PRESS_KEYS:
+                focused = self.shot.focused_field()  # such a key comes first in a batch: this is now
                 if focused == "button3":
                     return self.key_args(payload), True, "information"
                 if focused in ("yes", "no"):
-                    self.may_choose()
+                    if payload == "space":  # Space chooses the option; Enter presses no button from there
+                        self.may_choose()
                     return self.key_args(payload), False, None
                 if focused == "button1":
                     return self.key_args(payload), self.may_press(), None
@@ -582,6 +586,12 @@ class Monkey:
         if kind == "click":
             x, y = payload
             args = ["mousemove", x, y, "mousedown", 1, "mouseup", 1]
+            if self.modal.kind == "notice" and inside(self.modal.button, payload, 2):
+                # For the double-click time after it opened the notice's
+                # button takes no click: wait that out, to be sure.
+                wait = NOTICE_HOLDS_CLICKS - (time.monotonic() - self.modal.seen_at)
+                if wait > 0:
+                    args = ["sleep", f"{wait:.3f}"] + args
             if inside(self.modal.button, payload, 2):
                 return args, True, "closed" if inside(self.modal.button, payload, -3) else None
             return args, False, None
@@ -589,7 +599,8 @@ class Monkey:
         if payload == "Escape":
             return args, True, "closed"
         if payload == "Return":
-            # "OK" is the notice's default button; the information window has none.
+            # "OK" is the notice's default button; in the information window
+            # Enter presses "Выход" when it has the focus.
             return args, True, "closed" if self.modal.kind == "notice" else None
         return args, payload == "space", None
 
@@ -613,15 +624,16 @@ class Monkey:
         while self.sent < self.total and count < BATCH:
             event = self.pending or (self.draw_modal() if self.modal else self.draw_main())
             self.pending = None
-            if count and ((self.modal is None and event == ("key", "space"))
+            if count and ((self.modal is None and event[0] == "key" and event[1] in PRESS_KEYS)
                           or (self.modal is not None and self.main_exit_click(event))):
-                # Space presses whatever has the focus, and a click on the
+                # Space and Enter press whatever has the focus, and a click on the
                 # main window's "Выход" must meet the modal window surely
                 # up: both only right after a look.
                 self.pending = event
                 break
-            if self.modal is None and event == ("key", "space") and self.shot.focused_field() == "button2":
-                # Space would press "Выход" and so end the program.
+            if (self.modal is None and event[0] == "key" and event[1] in PRESS_KEYS
+                    and self.shot.focused_field() == "button2"):
+                # Space or Enter would press "Выход" and so end the program.
                 self.seen["space_on_exit_avoided"] += 1
                 event = ("key", "shift+Tab")
             event_args, ends, expect = self.on_modal(event) if self.modal else self.on_main(event)

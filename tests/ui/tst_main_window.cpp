@@ -45,11 +45,25 @@ void ClickButton(QPushButton* button)
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
-// Answers statement after statement by mouse: yes where `isYes(n)` holds.
-template <typename IsYes> void AnswerAll(TForm1& form, IsYes isYes)
+// The answers of a pass, one letter per statement: 'y' for yes, 'n' for no.
+template <typename IsYes> QString Answers(IsYes isYes)
+{
+    QString answers;
+    for (int n = 1; n <= questionnaire::StatementCount; ++n)
+        answers += isYes(n) ? 'y' : 'n';
+    return answers;
+}
+
+bool IsYes(const QString& answers, int n)
+{
+    return answers.at(n - 1) == 'y';
+}
+
+// Answers statement after statement by mouse.
+void AnswerAll(TForm1& form, const QString& answers)
 {
     for (int n = 1; n <= questionnaire::StatementCount; ++n) {
-        ClickOption(form, isYes(n) ? 0 : 1);
+        ClickOption(form, IsYes(answers, n) ? 0 : 1);
         ClickButton(form.Button1);
     }
 }
@@ -63,6 +77,39 @@ private:
     std::unique_ptr<TForm1> form;
 
     void Start() { ClickButton(form->Button1); }
+
+    // A whole pass by keyboard alone, from "Старт" to the result: the focus
+    // follows the test and never reaches "Выход", not even for a moment.
+    void AnswerByKeyboard(const QString& answers)
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        bool exitFocused = false;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this,
+                    [&](QWidget*, QWidget* now) { exitFocused |= now == form->Button2; });
+        QCOMPARE(QApplication::focusWidget(), form->Button1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Старт"
+
+        for (int n = 1; n <= questionnaire::StatementCount; ++n) {
+            // The advance disabled the button under the focus: the focus is on
+            // the answers now.
+            QCOMPARE(QApplication::focusWidget(), form->RadioGroup1->Item(0));
+            QCOMPARE(form->Label6->text(), QStringLiteral("Ворос №%1").arg(n));
+            if (!IsYes(answers, n))
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // moves to "нет" without choosing
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(form->Button1->isEnabled());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), form->Button1);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        disconnect(watch);
+        QVERIFY(!exitFocused);
+        QVERIFY(form->isVisible());
+        QCOMPARE(QApplication::focusWidget(), form->Button1);
+        QCOMPARE(form->Button1->text(), QStringLiteral("Сначала"));
+    }
 
 private Q_SLOTS:
     void init()
@@ -198,50 +245,85 @@ private Q_SLOTS:
         QVERIFY(form->Label4->text().startsWith(QStringLiteral("Ваш темперамет:\rна ")));
     }
 
-    void wholePassByMouseShowsShares()
+    // Answers given by mouse or by keyboard alone, under a regional setting,
+    // give the result text; "Сначала" begins a pass that knows nothing of the
+    // one before.
+    void answersGiveTheResultText_data()
     {
-        Start();
-        // 7, 5, 4 and 4 yes answers in the four blocks.
-        const std::array<int, 4> yesPerBlock = {7, 5, 4, 4};
-        AnswerAll(*form, [&](int n) { return (n - 1) % 20 < yesPerBlock[static_cast<std::size_t>((n - 1) / 20)]; });
-        QCOMPARE(form->Label4->text(), QStringLiteral("Ваш темперамет:\rна 35% холерический\rна 25% сангвинический\r"
-                                                      "на 20% флегматический\rна 20% меланхолический"));
-        QCOMPARE(form->Label4->Lines().size(), 5);
-
-        // "Сначала" begins a pass that knows nothing of the first.
-        ClickButton(form->Button1);
-        QCOMPARE(form->Label4->text(), Statement(1));
-        QCOMPARE(form->Label6->text(), QStringLiteral("Ворос №1"));
-        QCOMPARE(form->Button1->text(), QStringLiteral("Далее"));
-        QCOMPARE(form->TestState().RunningTotal, 0.0);
-        AnswerAll(*form, [](int n) { return n == 21; });
-        QCOMPARE(form->Label4->text(), QStringLiteral("Ваш темперамет:\rна 0% холерический\rна 100% сангвинический\r"
-                                                      "на 0% флегматический\rна 0% меланхолический"));
-    }
-
-    void decimalSeparatorFollowsRegionalSettings_data()
-    {
+        QTest::addColumn<QString>("input");
         QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("earlierPass"); // answered first, then "Сначала"; empty for none
+        QTest::addColumn<QString>("answers");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Russian") << QLocale(QLocale::Russian, QLocale::Russia)
-                                 << QStringLiteral("Ваш темперамет:\rна 18,7% холерический\rна 81,2% сангвинический\r"
-                                                   "на 0% флегматический\rна 0% меланхолический");
-        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates)
-                                 << QStringLiteral("Ваш темперамет:\rна 18.7% холерический\rна 81.2% сангвинический\r"
-                                                   "на 0% флегматический\rна 0% меланхолический");
+        const QLocale russian(QLocale::Russian, QLocale::Russia);
+        const QLocale english(QLocale::English, QLocale::UnitedStates);
+        // 7, 5, 4 and 4 yes answers in the four blocks.
+        const QString blocks7544 = Answers([](int n) {
+            const std::array<int, 4> yesPerBlock = {7, 5, 4, 4};
+            return (n - 1) % 20 < yesPerBlock[static_cast<std::size_t>((n - 1) / 20)];
+        });
+        // 3 of 16 yes answers in block 1 is 18.75%, an exact half: it goes down.
+        const QString halves = Answers([](int n) { return n <= 3 || (n > 20 && n <= 33); });
+        QTest::newRow("mouse, whole shares")
+            << "mouse" << russian << QString() << blocks7544
+            << QStringLiteral("Ваш темперамет:\rна 35% холерический\rна 25% сангвинический\r"
+                              "на 20% флегматический\rна 20% меланхолический");
+        QTest::newRow("mouse, second pass")
+            << "mouse" << russian << blocks7544 << Answers([](int n) { return n == 21; })
+            << QStringLiteral("Ваш темперамет:\rна 0% холерический\rна 100% сангвинический\r"
+                              "на 0% флегматический\rна 0% меланхолический");
+        QTest::newRow("mouse, Russian separator")
+            << "mouse" << russian << QString() << halves
+            << QStringLiteral("Ваш темперамет:\rна 18,7% холерический\rна 81,2% сангвинический\r"
+                              "на 0% флегматический\rна 0% меланхолический");
+        QTest::newRow("mouse, English separator")
+            << "mouse" << english << QString() << halves
+            << QStringLiteral("Ваш темперамет:\rна 18.7% холерический\rна 81.2% сангвинический\r"
+                              "на 0% флегматический\rна 0% меланхолический");
+        // Odd statements yes: 10 in each block.
+        QTest::newRow("keyboard alone") << "keyboard" << russian << QString()
+                                        << Answers([](int n) { return n % 2 == 1; })
+                                        << QStringLiteral(
+                                               "Ваш темперамет:\rна 25% холерический\rна 25% сангвинический\r"
+                                               "на 25% флегматический\rна 25% меланхолический");
     }
 
-    void decimalSeparatorFollowsRegionalSettings()
+    void answersGiveTheResultText()
     {
+        QFETCH(QString, input);
         QFETCH(QLocale, locale);
+        QFETCH(QString, earlierPass);
+        QFETCH(QString, answers);
         QFETCH(QString, expected);
         QLocale::setDefault(locale);
         form = std::make_unique<TForm1>();
         form->show();
-        Start();
-        // 3 of 16 yes answers in block 1 is 18.75%, an exact half: it goes down.
-        AnswerAll(*form, [](int n) { return n <= 3 || (n > 20 && n <= 33); });
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+        if (input == "keyboard") {
+            AnswerByKeyboard(answers);
+            if (QTest::currentTestFailed())
+                return;
+        } else {
+            Start();
+            if (!earlierPass.isEmpty()) {
+                AnswerAll(*form, earlierPass);
+                QCOMPARE(form->Button1->text(), QStringLiteral("Сначала"));
+                ClickButton(form->Button1);
+                QCOMPARE(form->Label4->text(), Statement(1));
+                QCOMPARE(form->Label6->text(), QStringLiteral("Ворос №1"));
+                QCOMPARE(form->Button1->text(), QStringLiteral("Далее"));
+                QCOMPARE(form->TestState().RunningTotal, 0.0);
+            }
+            AnswerAll(*form, answers);
+        }
         QCOMPARE(form->Label4->text(), expected);
+        QCOMPARE(form->Label4->Lines().size(), 5);
+        if (input == "keyboard") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Сначала"
+            QCOMPARE(form->Label4->text(), Statement(1));
+            QCOMPARE(QApplication::focusWidget(), form->RadioGroup1->Item(0));
+        }
     }
 
     void allNoPassShowsNoticeThenStartsAgain()
@@ -287,9 +369,10 @@ private Q_SLOTS:
         QCOMPARE(form->RadioGroup1->ItemIndex(), -1);
         QCOMPARE(form->TestState().RunningTotal, 0.0);
         QCOMPARE(form->TestState().Step, 1);
+        QCOMPARE(form->focusWidget(), form->RadioGroup1->Item(0));
     }
 
-    void answerGroupReportsOnlyNewSelections()
+    void answerGroupForwardsEveryClickOnAnOption()
     {
         int reports = 0;
         auto forward = form->RadioGroup1->OnClick;
@@ -306,47 +389,74 @@ private Q_SLOTS:
 
         ClickOption(*form, 0);
         QCOMPARE(reports, 1);
-        ClickOption(*form, 0); // already chosen
-        QCOMPARE(reports, 1);
-        ClickOption(*form, 1); // yes, then no: no counts
+        QCOMPARE(form->TestState().PendingAnswer, 1.0);
+        ClickOption(*form, 0); // already chosen: passed on, and the flow takes it as no choice
         QCOMPARE(reports, 2);
+        QCOMPARE(form->RadioGroup1->ItemIndex(), 0);
+        QCOMPARE(form->TestState().PendingAnswer, 1.0);
+        ClickOption(*form, 1); // yes, then no: no counts
+        QCOMPARE(reports, 3);
         QCOMPARE(form->TestState().PendingAnswer, 0.0);
 
         ClickButton(form->Button1); // the flow clears the group: no report
-        QCOMPARE(reports, 2);
+        QCOMPARE(reports, 3);
         QCOMPARE(form->RadioGroup1->ItemIndex(), -1);
         QVERIFY(!form->Button1->isEnabled());
+        // The same option is a new choice for the next statement.
+        ClickOption(*form, 1);
+        QCOMPARE(reports, 4);
+        QVERIFY(form->Button1->isEnabled());
     }
 
-    void wholePassByKeyboardAlone()
+    // Enter, like Space, presses the button that has the focus: "Старт",
+    // "Выход" (which ends the program) and "?", reached by Tab.
+    void enterAndSpacePressTheFocusedButton_data()
     {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        for (const auto& [name, tabs] : {std::pair{"Старт", 0}, std::pair{"Выход", 1}, std::pair{"?", 2}}) {
+            QTest::addRow("Return on %s", name) << tabs << int(Qt::Key_Return);
+            QTest::addRow("keypad Enter on %s", name) << tabs << int(Qt::Key_Enter);
+            QTest::addRow("Space on %s", name) << tabs << int(Qt::Key_Space);
+        }
+    }
+
+    void enterAndSpacePressTheFocusedButton()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
         QCOMPARE(QApplication::focusWidget(), form->Button1);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Старт"
-
-        for (int n = 1; n <= questionnaire::StatementCount; ++n) {
-            // The advance disabled the button under the focus: the focus is on
-            // the answers now, never on "Выход".
-            QCOMPARE(QApplication::focusWidget(), form->RadioGroup1->Item(0));
-            QCOMPARE(form->Label6->text(), QStringLiteral("Ворос №%1").arg(n));
-            if (n % 2 == 0)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // moves to "нет" without choosing
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            QVERIFY(form->Button1->isEnabled());
+        for (int i = 0; i < tabs; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            QCOMPARE(QApplication::focusWidget(), form->Button1);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        }
-        QVERIFY(form->isVisible());
-        QCOMPARE(QApplication::focusWidget(), form->Button1);
-        QCOMPARE(form->Button1->text(), QStringLiteral("Сначала"));
-        // Odd statements yes: 10 in each block.
-        QCOMPARE(form->Label4->text(), QStringLiteral("Ваш темперамет:\rна 25% холерический\rна 25% сангвинический\r"
-                                                      "на 25% флегматический\rна 25% меланхолический"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QCOMPARE(form->Label4->text(), Statement(1));
+        auto* button = dynamic_cast<TButton*>(QApplication::focusWidget());
+        QVERIFY(button);
+        QSignalSpy presses(button, &QAbstractButton::clicked);
+        ModalCloser closer([](QWidget* modal) { modal->close(); }); // the information window
+        const auto modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        QTest::keyClick(button, static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(presses.count(), 1);
+        if (button == form->Button1)
+            QCOMPARE(form->Label6->text(), QStringLiteral("Ворос №1"));
+        else if (button == form->Button2)
+            QVERIFY(!form->isVisible());
+        else
+            QVERIFY(closer.Fired());
+    }
+
+    // With the focus elsewhere, Enter presses nothing: no button is the default.
+    void enterOnAnAnswerPressesNothing()
+    {
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "Старт"
         QCOMPARE(QApplication::focusWidget(), form->RadioGroup1->Item(0));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space); // "да"
+        QVERIFY(form->Button1->isEnabled());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(form->Label6->text(), QStringLiteral("Ворос №1"));
+        QCOMPARE(form->TestState().Step, 1);
     }
 
     void screenReaderSeesEveryControl()

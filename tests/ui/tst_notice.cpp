@@ -1,5 +1,6 @@
-// The modal notice: its looks, the three ways to dismiss it, its place and
-// width on the screen, and that it blocks the program's other windows.
+// The modal notice: its looks, the three ways to dismiss it, that a double
+// click cannot dismiss it, its place and width on the screen, and that it
+// blocks the program's other windows.
 
 #include "modal.h"
 #include "notice.h"
@@ -9,6 +10,27 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
+
+namespace {
+
+constexpr int Hour = 3'600'000;
+
+// Sets the system's double-click time for a test and puts it back after.
+class DoubleClickInterval {
+public:
+    explicit DoubleClickInterval(int milliseconds) : saved_(QApplication::doubleClickInterval())
+    {
+        QApplication::setDoubleClickInterval(milliseconds);
+    }
+    ~DoubleClickInterval() { QApplication::setDoubleClickInterval(saved_); }
+    DoubleClickInterval(const DoubleClickInterval&) = delete;
+    DoubleClickInterval& operator=(const DoubleClickInterval&) = delete;
+
+private:
+    int saved_;
+};
+
+} // namespace
 
 class TestNotice : public QObject {
     Q_OBJECT
@@ -44,9 +66,11 @@ private Q_SLOTS:
         QTest::newRow("close box") << 2;
     }
 
+    // However soon after it opened: only the mouse is held back.
     void dismissedBy()
     {
         QFETCH(int, way);
+        const DoubleClickInterval longAgo(Hour);
         ModalCloser closer([way](QWidget* modal) {
             if (way == 0)
                 QTest::keyClick(modal, Qt::Key_Return);
@@ -57,6 +81,33 @@ private Q_SLOTS:
         });
         ShowNotice(QStringLiteral("Вы неправдиво отвечали на вопросы"));
         QVERIFY(closer.Fired());
+    }
+
+    // The second click of a double click on the advance button lands on the
+    // notice's button: within the double-click time it does not dismiss the
+    // notice; a click after that time does.
+    void buttonTakesNoClickWithinTheDoubleClickTime()
+    {
+        bool keptOpen = false;
+        bool dismissedLater = false;
+        {
+            const DoubleClickInterval interval(Hour);
+            ModalCloser closer([&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                QAbstractButton* ok = box->buttons().first();
+                QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+                keptOpen = box->isVisible();
+                // As if the double-click time had passed since the notice opened.
+                QApplication::setDoubleClickInterval(0);
+                QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+                dismissedLater = !box->isVisible();
+            });
+            ShowNotice(QStringLiteral("Вы неправдиво отвечали на вопросы"));
+            QVERIFY(closer.Fired());
+        }
+        QVERIFY(keptOpen);
+        QVERIFY(dismissedLater);
     }
 
     void centredAndNoWiderThanHalfTheScreen()

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -147,84 +148,69 @@ protected:
     std::map<std::string, std::optional<std::string>> saved_;
 };
 
-TEST_F(WaylandDecorationsTest, CompositorThatDrawsTitleBarsGetsNoBufferIntegration)
-{
-    Serve({&WmBase, &DecorationManager});
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+// One start of the program: the server (if any) and the environment it
+// meets, and what the check must decide and leave behind.
+struct Case {
+    const char* name;
+    std::optional<std::vector<const wl_interface*>> globals; // none: no server listens
+    const char* waylandDisplay;                              // nullptr: unset
+    const char* platform;                                    // QT_QPA_PLATFORM; nullptr: unset
+    const char* integrationGiven;                            // by the user; nullptr: unset
+    bool leftOut;                                            // the check's answer
+    std::optional<std::string> integrationAfter;
+    std::optional<int> clients; // connections the server saw; none: not looked at
+};
 
-    EXPECT_TRUE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), "none");
-    EXPECT_EQ(server_->Clients(), 1);
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
-TEST_F(WaylandDecorationsTest, PlatformListWithWaylandFirstCounts)
-{
-    Serve({&DecorationManager});
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    setenv("QT_QPA_PLATFORM", "wayland;xcb", 1);
+class Decide : public WaylandDecorationsTest, public testing::WithParamInterface<Case> {};
 
-    EXPECT_TRUE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), "none");
+TEST_P(Decide, BufferIntegrationOnlyWhereTheCompositorDecorates)
+{
+    const Case& c = GetParam();
+    if (c.globals)
+        Serve(*c.globals);
+    if (HasFatalFailure())
+        return;
+    for (const auto& [name, value] :
+         {std::pair{"WAYLAND_DISPLAY", c.waylandDisplay}, std::pair{"QT_QPA_PLATFORM", c.platform},
+          std::pair{BufferIntegration, c.integrationGiven}})
+        if (value)
+            setenv(name, value, 1);
+
+    EXPECT_EQ(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates(), c.leftOut);
+    EXPECT_EQ(Integration(), c.integrationAfter);
+    if (c.clients) {
+        EXPECT_EQ(server_->Clients(), *c.clients);
+    }
 }
 
-TEST_F(WaylandDecorationsTest, CompositorWithoutDecorationManagerKeepsBufferIntegration)
-{
-    Serve({&WmBase, &LookAlike});
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
+const std::vector<const wl_interface*> DecoratingCompositor{&WmBase, &DecorationManager};
+const std::vector<const wl_interface*> DecorationManagerAlone{&DecorationManager};
 
-    EXPECT_FALSE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), std::nullopt);
-    // It did ask: the answer, not a missed connection, kept the integration.
-    EXPECT_EQ(server_->Clients(), 1);
-}
-
-TEST_F(WaylandDecorationsTest, ValueGivenByTheUserIsKept)
-{
-    Serve({&DecorationManager});
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    setenv(BufferIntegration, "wayland-egl", 1);
-
-    EXPECT_FALSE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), "wayland-egl");
-    EXPECT_EQ(server_->Clients(), 0);
-}
-
-TEST_F(WaylandDecorationsTest, EmptyValueGivenByTheUserIsKept)
-{
-    Serve({&DecorationManager});
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    setenv(BufferIntegration, "", 1);
-
-    EXPECT_FALSE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), "");
-}
-
-TEST_F(WaylandDecorationsTest, WithoutWaylandDisplayNothingConnects)
-{
-    Serve({&DecorationManager});
-
-    EXPECT_FALSE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), std::nullopt);
-    EXPECT_EQ(server_->Clients(), 0);
-}
-
-TEST_F(WaylandDecorationsTest, OtherPlatformNamedFirstConnectsNowhere)
-{
-    Serve({&DecorationManager});
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1);
-    setenv("QT_QPA_PLATFORM", "xcb;wayland", 1);
-
-    EXPECT_FALSE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), std::nullopt);
-    EXPECT_EQ(server_->Clients(), 0);
-}
-
-TEST_F(WaylandDecorationsTest, NoCompositorLeavesTheVariableAlone)
-{
-    setenv("WAYLAND_DISPLAY", "wayland-0", 1); // nothing listens there
-
-    EXPECT_FALSE(wayland_decorations::LeaveOutBufferIntegrationWhereCompositorDecorates());
-    EXPECT_EQ(Integration(), std::nullopt);
-}
+INSTANTIATE_TEST_SUITE_P(Starts, Decide,
+                         testing::Values(Case{"CompositorThatDrawsTitleBarsGetsNoBufferIntegration",
+                                              DecoratingCompositor, "wayland-0", nullptr, nullptr, true, "none", 1},
+                                         Case{"PlatformListWithWaylandFirstCounts", DecorationManagerAlone, "wayland-0",
+                                              "wayland;xcb", nullptr, true, "none", std::nullopt},
+                                         // It did ask: the answer, not a missed connection, kept the integration.
+                                         Case{"CompositorWithoutDecorationManagerKeepsBufferIntegration",
+                                              std::vector<const wl_interface*>{&WmBase, &LookAlike}, "wayland-0",
+                                              nullptr, nullptr, false, std::nullopt, 1},
+                                         Case{"ValueGivenByTheUserIsKept", DecorationManagerAlone, "wayland-0", nullptr,
+                                              "wayland-egl", false, "wayland-egl", 0},
+                                         Case{"EmptyValueGivenByTheUserIsKept", DecorationManagerAlone, "wayland-0",
+                                              nullptr, "", false, "", std::nullopt},
+                                         Case{"WithoutWaylandDisplayNothingConnects", DecorationManagerAlone, nullptr,
+                                              nullptr, nullptr, false, std::nullopt, 0},
+                                         Case{"OtherPlatformNamedFirstConnectsNowhere", DecorationManagerAlone,
+                                              "wayland-0", "xcb;wayland", nullptr, false, std::nullopt, 0},
+                                         // Nothing listens at "wayland-0".
+                                         Case{"NoCompositorLeavesTheVariableAlone", std::nullopt, "wayland-0", nullptr,
+                                              nullptr, false, std::nullopt, std::nullopt}),
+                         [](const testing::TestParamInfo<Case>& start) { return std::string(start.param.name); });
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "controls/timage.h"
 
-#include <QPainter>
+#include "forms/fit_picture.h"
 
-#include <cmath>
+#include <QPainter>
 
 TImage::TImage(QWidget* parent, Mode mode, QImage picture) : QWidget(parent), mode_(mode), picture_(std::move(picture))
 {
@@ -15,10 +15,8 @@ QRect TImage::PictureRect() const
         return {};
     if (mode_ == Mode::Stretch)
         return rect();
-    const double scale =
-        std::min(static_cast<double>(width()) / picture_.width(), static_cast<double>(height()) / picture_.height());
-    return {0, 0, static_cast<int>(std::lround(picture_.width() * scale)),
-            static_cast<int>(std::lround(picture_.height() * scale))};
+    const forms::Rect fitted = forms::FitPicture({picture_.width(), picture_.height()}, {width(), height()});
+    return {fitted.left, fitted.top, fitted.width, fitted.height};
 }
 
 void TImage::paintEvent(QPaintEvent*)

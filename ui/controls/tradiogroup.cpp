@@ -14,11 +14,22 @@ TRadioGroup::TRadioGroup(QWidget* parent, const forms::RadioGroup& layout)
         item->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
         buttons_.addButton(item, index);
     }
-    // Only a change to checked is a choice; a press on the option already
-    // checked toggles nothing, and Clear() only unchecks.
+    // Every click by the user on an option, by mouse, Space, an arrow key or
+    // a screen reader's action, the one on the option already checked too:
+    // the test flow tells which is a choice. A click that checks an option
+    // is reported by its toggle (a screen reader's toggles without a click),
+    // a click on the option already checked by the click itself. Clear()
+    // only unchecks and reports nothing.
+    connect(&buttons_, &QButtonGroup::idPressed, this,
+            [this](int id) { pressedWhileChecked_ = buttons_.button(id)->isChecked(); });
     connect(&buttons_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
         if (checked && OnClick)
             OnClick(id);
+    });
+    connect(&buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (pressedWhileChecked_ && OnClick)
+            OnClick(id);
+        pressedWhileChecked_ = false;
     });
 }
 

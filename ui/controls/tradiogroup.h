@@ -9,9 +9,9 @@
 
 class QRadioButton;
 
-// A framed group of option buttons in one column. It reports a choice only
-// when the user selects an option that was not selected: a click on the frame
-// or on the option already chosen, and Clear(), report nothing.
+// A framed group of option buttons in one column. It reports every click by
+// the user on an option; a click on the frame or its caption, and Clear(),
+// report nothing.
 class TRadioGroup : public QGroupBox {
 public:
     TRadioGroup(QWidget* parent, const forms::RadioGroup& layout);
@@ -28,4 +28,5 @@ public:
 
 private:
     QButtonGroup buttons_;
+    bool pressedWhileChecked_ = false;
 };
