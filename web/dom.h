@@ -1,0 +1,32 @@
+#pragma once
+
+// The few things the page does with HTML elements, over emscripten::val:
+// create one inside another, place it in CSS pixels, give it a display text.
+
+#include "forms/layout.h"
+
+#include <emscripten/val.h>
+
+#include <string>
+#include <string_view>
+
+namespace web {
+
+using emscripten::val;
+
+val Document();
+
+// A new element of `tag`, appended to `parent`; `className` may be empty.
+val Append(val parent, const char* tag, const char* className);
+
+void PlaceAt(val element, forms::Point at);
+void Place(val element, forms::Rect bounds);
+
+// A display text breaks lines at "\r" only; CSS takes "\r" for a space, so
+// the element gets "\n" in its place and keeps every other character.
+std::string DisplayLines(std::string_view text);
+void SetDisplayText(val element, std::string_view text);
+
+void SetHidden(val element, bool hidden);
+
+} // namespace web
