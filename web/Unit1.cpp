@@ -24,6 +24,7 @@ constexpr forms::Size PictureSize{300, 225};
 val AppendOption(val group, std::size_t index)
 {
     val option = web::Append(group, "label", "option");
+    web::Name(option, index == 0 ? "RadioGroup1.Yes" : "RadioGroup1.No");
     web::Place(option, layout::RadioGroup1.Item(index));
     val input = web::Append(option, "input", "");
     input.set("type", std::string("radio"));
@@ -32,18 +33,20 @@ val AppendOption(val group, std::size_t index)
     return input;
 }
 
-val AppendButton(val form, const forms::Button& button)
+val AppendButton(val form, const forms::Button& button, const char* name)
 {
     val element = web::Append(form, "button", "button");
+    web::Name(element, name);
     element.set("type", std::string("button"));
     web::SetDisplayText(element, button.caption);
     web::Place(element, button.bounds);
     return element;
 }
 
-val AppendLabel(val form, const forms::Label& label, const char* className)
+val AppendLabel(val form, const forms::Label& label, const char* className, const char* name)
 {
     val element = web::Append(form, "div", className);
+    web::Name(element, name);
     web::PlaceAt(element, label.at);
     return element;
 }
@@ -53,15 +56,15 @@ val AppendLabel(val form, const forms::Label& label, const char* className)
 TForm1::TForm1(val parent, std::function<void()> closeRequested)
     : Form(web::Append(parent, "main", "form form1")),
       Image1(web::Append(Form, "img", "picture")),
-      Label1(AppendLabel(Form, layout::Label1, "label")),
-      Label4(AppendLabel(Form, layout::Label4, "label")),
-      Label6(AppendLabel(Form, layout::Label6, "label label6")),
-      Label3(AppendLabel(Form, layout::Label3, "label label3")),
+      Label1(AppendLabel(Form, layout::Label1, "label", "Label1")),
+      Label4(AppendLabel(Form, layout::Label4, "label", "Label4")),
+      Label6(AppendLabel(Form, layout::Label6, "label label6", "Label6")),
+      Label3(AppendLabel(Form, layout::Label3, "label label3", "Label3")),
       RadioGroup1(web::Append(Form, "fieldset", "group")),
       RadioGroup1Items{val::undefined(), val::undefined()},
-      Button1(AppendButton(Form, layout::Button1)),
-      Button2(AppendButton(Form, layout::Button2)),
-      Button3(AppendButton(Form, layout::Button3)),
+      Button1(AppendButton(Form, layout::Button1, "Button1")),
+      Button2(AppendButton(Form, layout::Button2, "Button2")),
+      Button3(AppendButton(Form, layout::Button3, "Button3")),
       closeRequested_(std::move(closeRequested)),
       Flow(*this, web::DecimalSeparator())
 {
@@ -73,6 +76,8 @@ TForm1::TForm1(val parent, std::function<void()> closeRequested)
     Image1.set("src", std::string(web::PictureFile));
     web::Place(Image1, web::FitPicture(PictureSize, layout::ClientSize));
 
+    web::Name(Image1, "Image1");
+    web::Name(RadioGroup1, "RadioGroup1");
     web::Place(RadioGroup1, layout::RadioGroup1.bounds);
     web::SetDisplayText(web::Append(RadioGroup1, "legend", "caption"), layout::RadioGroup1.caption);
     for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {

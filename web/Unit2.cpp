@@ -26,6 +26,9 @@ TForm2::TForm2(val parent, std::function<void()> closed)
     Image1.set("alt", std::string());
     Image1.set("src", std::string(web::PictureFile));
     web::Place(Image1, layout::Image1);
+    web::Name(Image1, "Image1");
+    web::Name(Label1, "Label1");
+    web::Name(Button1, "Button1");
 
     web::PlaceAt(Label1, layout::Label1.at);
 

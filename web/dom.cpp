@@ -58,4 +58,9 @@ void SetHidden(val element, bool hidden)
     element.set("hidden", hidden);
 }
 
+void Name(val element, const char* name)
+{
+    element["dataset"].set("name", std::string(name));
+}
+
 } // namespace web

@@ -29,4 +29,8 @@ void SetDisplayText(val element, std::string_view text);
 
 void SetHidden(val element, bool hidden);
 
+// The control's name from the layout ("Label4", "Button1"), for whoever
+// reads the page from outside: its tests.
+void Name(val element, const char* name);
+
 } // namespace web
