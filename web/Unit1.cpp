@@ -70,7 +70,7 @@ TForm1::TForm1(val parent, std::function<void()> closeRequested)
 {
     val::global("document").set("title", std::string(forms::design::Title));
     Form.call<void>("setAttribute", std::string("aria-label"), std::string(forms::design::Title));
-    web::Place(Form, {0, 0, layout::ClientSize.width, layout::ClientSize.height});
+    web::Resize(Form, layout::ClientSize);
 
     Image1.set("alt", std::string());
     Image1.set("src", std::string(web::PictureFile));

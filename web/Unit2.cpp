@@ -20,7 +20,8 @@ TForm2::TForm2(val parent, std::function<void()> closed)
 {
     // The caption: a dialog has no title bar, so it is the dialog's name.
     Form.call<void>("setAttribute", std::string("aria-label"), std::string(forms::design::Title));
-    web::Place(Form, {0, 0, layout::ClientSize.width, layout::ClientSize.height});
+    // Where it opens is the browser's: a modal dialog is centred in the page.
+    web::Resize(Form, layout::ClientSize);
 
     // Stretched to this rectangle, its proportions not kept.
     Image1.set("alt", std::string());

@@ -36,9 +36,14 @@ void PlaceAt(val element, forms::Point at)
 void Place(val element, forms::Rect bounds)
 {
     PlaceAt(element, {bounds.left, bounds.top});
+    Resize(element, {bounds.width, bounds.height});
+}
+
+void Resize(val element, forms::Size size)
+{
     val style = element["style"];
-    style.set("width", Pixels(bounds.width));
-    style.set("height", Pixels(bounds.height));
+    style.set("width", Pixels(size.width));
+    style.set("height", Pixels(size.height));
 }
 
 std::string DisplayLines(std::string_view text)

@@ -21,6 +21,7 @@ val Append(val parent, const char* tag, const char* className);
 
 void PlaceAt(val element, forms::Point at);
 void Place(val element, forms::Rect bounds);
+void Resize(val element, forms::Size size);
 
 // A display text breaks lines at "\r" only; CSS takes "\r" for a space, so
 // the element gets "\n" in its place and keeps every other character.
