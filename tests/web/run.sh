@@ -8,6 +8,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 web/build.sh build-web site questionnaire_tests_wasm >/dev/null
+# The core's tests built natively too, to compare their results with node's.
+cmake -S . -B build-web-native -DLIVANDRA_BUILD_UI=OFF -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
+cmake --build build-web-native --parallel 2 --target questionnaire_tests >/dev/null
 # Debian's python3, where python3-selenium is installed; the whole run is
 # bounded as well as every wait in it.
 exec timeout --kill-after=10 1200 /usr/bin/python3 -B tests/web/run_tests.py "$@"
