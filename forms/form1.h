@@ -5,8 +5,9 @@
 #include <array>
 #include <string_view>
 
-// The main window: where each control sits, what it reads at creation and
-// how the keyboard moves between them.
+// The main window: its frame, where each control sits, what it reads at
+// creation and how the keyboard moves between them. The texts the test sets
+// (the introduction among them) belong to the test flow.
 namespace forms::form1 {
 
 // The controls the keyboard reaches, named before their layout below.
@@ -14,6 +15,8 @@ enum class Control { RadioGroup1, Button1, Button2, Button3 };
 
 inline constexpr Point Position{465, 311};
 inline constexpr Size ClientSize{294, 220};
+// Sizeable, with a system menu, minimise and close but no maximise button.
+inline constexpr Frame Frame{.systemMenu = true, .minimise = true, .maximise = false, .close = true, .sizeable = true};
 
 // Back to front, which is also the order of creation. The picture fills the
 // client area and follows it.
@@ -27,8 +30,6 @@ inline constexpr Button Button2{{212, 184, 75, 25}, "Выход"};
 inline constexpr Button Button3{{272, 4, 20, 20}, "?"};
 
 inline constexpr std::string_view Label3Text = "Вы:";
-inline constexpr std::string_view IntroductionText =
-    "Тест позволяет определить процентное соотно-\rшение типов темперамента, присущее конкрет-\rному человеку";
 
 // For screen readers: why the advance button is disabled, and what "?" opens.
 inline constexpr std::string_view ChooseAnswerHint = "Выберите ответ";

@@ -10,6 +10,8 @@ namespace forms::form2 {
 
 inline constexpr Point Position{461, 311};
 inline constexpr Size ClientSize{300, 464};
+// Sizeable, with a system menu and all three title-bar buttons.
+inline constexpr Frame Frame{.systemMenu = true, .minimise = true, .maximise = true, .close = true, .sizeable = true};
 
 inline constexpr Rect Image1{0, 0, 300, 464};
 inline constexpr Label Label1{{18, 8}};

@@ -47,6 +47,15 @@ struct Button {
     std::string_view caption;
 };
 
+// The title-bar buttons and border of a top-level window.
+struct Frame {
+    bool systemMenu;
+    bool minimise;
+    bool maximise;
+    bool close;
+    bool sizeable;
+};
+
 // A framed group of two options in one column.
 struct RadioGroup {
     Rect bounds;

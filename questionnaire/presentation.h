@@ -26,6 +26,11 @@ public:
     virtual void ClearAnswer() = 0;
     // A modal notice; returns once the user has dismissed it.
     virtual void ShowNotice(std::string_view text) = 0;
+    // Puts the keyboard focus on Button1, or for RadioGroup1 on its selected
+    // option, else its first. Hiding or disabling the control that holds the
+    // focus must not pass it on to another control (least of all "Выход"):
+    // the flow places it again at the end of every press.
+    virtual void SetFocus(Control control) = 0;
 };
 
 } // namespace questionnaire

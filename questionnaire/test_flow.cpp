@@ -18,12 +18,23 @@ constexpr int PhlegmaticTaken = 3 * BlockSize;
 // The press that shows the last statement, and the one that counts its answer.
 constexpr int LastStatementShown = StatementCount - 1;
 constexpr int LastAnswerCounted = StatementCount;
+// The step while the result is on show.
+constexpr int ResultOnShow = StatementCount + 1;
 
 } // namespace
 
 TestFlow::TestFlow(Presentation& view, std::string decimalSeparator)
     : view_(view), decimalSeparator_(std::move(decimalSeparator))
 {
+}
+
+void TestFlow::FormActivate()
+{
+    view_.SetEnabled(Control::RadioGroup1, false);
+    view_.SetVisible(Control::RadioGroup1, false);
+    view_.SetVisible(Control::Label3, false);
+    view_.SetText(Control::Label1, IntroductionText);
+    view_.SetFocus(Control::Button1);
 }
 
 void TestFlow::Button1Click()
@@ -57,17 +68,23 @@ void TestFlow::Button1Click()
         Reset();
         BeginPass();
     }
+    PlaceFocus();
 }
 
 void TestFlow::RadioGroup1Click(int index)
 {
-    if (index == YesIndex) {
-        state_.PendingAnswer = 1.0;
-    } else if (index == NoIndex) {
-        state_.PendingAnswer = 0.0;
-    } else {
+    if (index != YesIndex && index != NoIndex) {
         throw std::out_of_range("answer index " + std::to_string(index) + " is neither yes (" +
                                 std::to_string(YesIndex) + ") nor no (" + std::to_string(NoIndex) + ")");
+    }
+    if (selected_ == index) {
+        return;
+    }
+    selected_ = index;
+    if (index == YesIndex) {
+        state_.PendingAnswer = 1.0;
+    } else {
+        state_.PendingAnswer = 0.0;
     }
     view_.SetEnabled(Control::Button1, true);
 }
@@ -96,6 +113,7 @@ void TestFlow::ShowStatementAndAdvance(int statement)
 void TestFlow::Next()
 {
     view_.ClearAnswer();
+    selected_.reset();
     view_.SetEnabled(Control::RadioGroup1, true);
     view_.SetEnabled(Control::Button1, false);
     state_.Step = state_.Step + 1;
@@ -122,6 +140,15 @@ void TestFlow::FinishPass()
 void TestFlow::Reset()
 {
     state_ = TTestState{};
+}
+
+// The keyboard user goes on where the test goes on. After a press a statement
+// waits for its answer with the advance button disabled, or the result is on
+// show with the button enabled: the focus goes to what can be used next,
+// never to "Выход".
+void TestFlow::PlaceFocus()
+{
+    view_.SetFocus(state_.Step == ResultOnShow ? Control::Button1 : Control::RadioGroup1);
 }
 
 } // namespace questionnaire

@@ -3,6 +3,7 @@
 #include "questionnaire/presentation.h"
 #include "questionnaire/test_state.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@
 // answered yes, with a notice and a fresh start.
 namespace questionnaire {
 
+inline constexpr std::string_view IntroductionText =
+    "Тест позволяет определить процентное соотно-\rшение типов темперамента, присущее конкрет-\rному человеку";
 inline constexpr std::string_view InstructionText =
     "Отметьте те качества темперамента, указанные\rниже, которые для Вас обычны, повседневны";
 inline constexpr std::string_view NextCaption = "Далее";
@@ -26,10 +29,16 @@ public:
     // The decimal separator is the one of the user's regional settings.
     TestFlow(Presentation& view, std::string decimalSeparator);
 
+    // The window has just been created: the introduction, and "Старт" takes
+    // the keyboard focus.
+    void FormActivate();
     // The user pressed the advance button (only possible while it is enabled).
+    // Ends with the focus on the advance button when it can be pressed, else
+    // on the answers.
     void Button1Click();
-    // The user selected answer `index` (YesIndex or NoIndex); throws
-    // std::out_of_range for any other index.
+    // The user clicked answer `index` (YesIndex or NoIndex); only a newly
+    // selected option is a choice, a click on the one already selected does
+    // nothing. Throws std::out_of_range for any other index.
     void RadioGroup1Click(int index);
 
     const TTestState& State() const { return state_; }
@@ -40,10 +49,12 @@ private:
     void Next();
     void FinishPass();
     void Reset();
+    void PlaceFocus();
 
     Presentation& view_;
     std::string decimalSeparator_;
     TTestState state_;
+    std::optional<int> selected_; // the option the user selected, until the flow clears the group
 };
 
 } // namespace questionnaire

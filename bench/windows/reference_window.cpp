@@ -9,6 +9,7 @@
 
 #include "forms/form1.h"
 #include "paint_probe.h"
+#include "questionnaire/test_flow.h"
 
 #include <commctrl.h>
 
@@ -103,7 +104,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     // Back to front, in the program's order and first state: the texts
     // shown, "Вы:" and the group hidden, the group disabled.
-    Label(window, layout::Label1, layout::IntroductionText, WS_VISIBLE, regular);
+    Label(window, layout::Label1, questionnaire::IntroductionText, WS_VISIBLE, regular);
     Label(window, layout::Label4, {}, WS_VISIBLE, regular);
     Label(window, layout::Label6, {}, WS_VISIBLE, bold);
     Label(window, layout::Label3, layout::Label3Text, 0, bold);

@@ -37,6 +37,7 @@ TEST_P(RandomPasses, ResultMatchesTheCountOfYesAnswers)
     RecordingPresentation view;
     TestFlow flow(view, std::string(separator));
     User user(flow, view);
+    flow.FormActivate();
     user.Press(); // "Старт"
     int notices = 0;
     int results = 0;

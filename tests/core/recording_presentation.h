@@ -1,9 +1,11 @@
 #pragma once
 
 // A stand-in for the main window: it records every presentation operation in
-// order and keeps what the screen would show, and `User` acts on it the way a
-// person at the window can (only on controls that are shown and enabled).
+// order and keeps what the screen would show, the keyboard focus among it,
+// and `User` acts on it the way a person at the window can (only on controls
+// that are shown and enabled).
 
+#include "forms/form1.h"
 #include "questionnaire/presentation.h"
 #include "questionnaire/test_flow.h"
 
@@ -34,7 +36,7 @@ inline const char* ControlName(Control control)
 }
 
 struct Call {
-    enum Kind { SetText, SetVisible, SetEnabled, ClearAnswer, ShowNotice };
+    enum Kind { SetText, SetVisible, SetEnabled, ClearAnswer, ShowNotice, SetFocus };
     Kind kind;
     Control control = Control::Label1; // unused for ClearAnswer and ShowNotice
     std::string text;                  // SetText and ShowNotice
@@ -71,6 +73,10 @@ inline Call Notice(std::string_view text)
 {
     return {Call::ShowNotice, Control::Label1, std::string(text), false};
 }
+inline Call Focus(Control control)
+{
+    return {Call::SetFocus, control, {}, false};
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Call& call)
 {
@@ -80,6 +86,7 @@ inline std::ostream& operator<<(std::ostream& out, const Call& call)
     case Call::SetEnabled: return out << (call.flag ? "Enable(" : "Disable(") << ControlName(call.control) << ")";
     case Call::ClearAnswer: return out << "ClearAnswer()";
     case Call::ShowNotice: return out << "ShowNotice(\"" << call.text << "\")";
+    case Call::SetFocus: return out << "SetFocus(" << ControlName(call.control) << ")";
     }
     return out;
 }
@@ -93,25 +100,24 @@ struct ControlState {
 struct Screen {
     std::map<Control, ControlState> controls;
     std::optional<int> selectedAnswer;
+    std::optional<Control> focus; // none while no control of the window holds it
 
     const ControlState& operator[](Control control) const { return controls.at(control); }
 };
 
-inline constexpr std::string_view IntroductionText =
-    "Тест позволяет определить процентное соотно-\rшение типов темперамента, присущее конкрет-\rному человеку";
-inline constexpr std::string_view StartCaption = "Старт";
-
 class RecordingPresentation : public questionnaire::Presentation {
 public:
-    // The introduction state the window sets up when it is created.
+    // The window as its controls are created from its description, before
+    // FormActivate: every control shown and enabled, Label1 still empty.
     RecordingPresentation()
     {
-        screen.controls[Control::Label1] = {std::string(IntroductionText), true, true};
-        screen.controls[Control::Label3] = {"Вы:", false, true};
+        namespace layout = forms::form1;
+        screen.controls[Control::Label1] = {"", true, true};
+        screen.controls[Control::Label3] = {std::string(layout::Label3Text), true, true};
         screen.controls[Control::Label4] = {"", true, true};
         screen.controls[Control::Label6] = {"", true, true};
-        screen.controls[Control::RadioGroup1] = {"", false, false};
-        screen.controls[Control::Button1] = {std::string(StartCaption), true, true};
+        screen.controls[Control::RadioGroup1] = {"", true, true};
+        screen.controls[Control::Button1] = {std::string(layout::Button1.caption), true, true};
     }
 
     void SetText(Control control, std::string_view text) override
@@ -119,15 +125,23 @@ public:
         calls.push_back(Text(control, text));
         screen.controls.at(control).text = text;
     }
+    // A control that is hidden or disabled lets go of the focus and hands it
+    // to no other control, as every front end must.
     void SetVisible(Control control, bool visible) override
     {
         calls.push_back({Call::SetVisible, control, {}, visible});
         screen.controls.at(control).visible = visible;
+        if (!visible && screen.focus == control) {
+            screen.focus.reset();
+        }
     }
     void SetEnabled(Control control, bool enabled) override
     {
         calls.push_back({Call::SetEnabled, control, {}, enabled});
         screen.controls.at(control).enabled = enabled;
+        if (!enabled && screen.focus == control) {
+            screen.focus.reset();
+        }
     }
     void ClearAnswer() override
     {
@@ -137,10 +151,21 @@ public:
     void ShowNotice(std::string_view text) override
     {
         calls.push_back(Notice(text));
+        noticeTexts.emplace_back(text);
         noticeScreens.push_back(screen);
         if (duringNotice) {
             duringNotice();
         }
+    }
+    // No toolkit can focus a control that is hidden or disabled.
+    void SetFocus(Control control) override
+    {
+        calls.push_back(Focus(control));
+        const ControlState& target = screen.controls.at(control);
+        if (!target.visible || !target.enabled) {
+            throw std::logic_error(std::string("focus put on ") + ControlName(control) + ", which cannot take it");
+        }
+        screen.focus = control;
     }
 
     // Hands over the calls recorded so far and starts a fresh record.
@@ -153,6 +178,7 @@ public:
 
     std::vector<Call> calls;
     Screen screen;
+    std::vector<std::string> noticeTexts;
     std::vector<Screen> noticeScreens;  // what was on show behind each notice
     std::function<void()> duringNotice; // runs while a notice is open
 };
@@ -162,26 +188,27 @@ class User {
 public:
     User(questionnaire::TestFlow& flow, RecordingPresentation& view) : flow_(flow), view_(view) {}
 
+    // Presses the advance button, which takes the focus as a click does.
     void Press()
     {
         const ControlState& button = view_.screen[Control::Button1];
         if (!button.visible || !button.enabled) {
             throw std::logic_error("Button1 pressed while it cannot be reached");
         }
+        view_.screen.focus = Control::Button1;
         flow_.Button1Click();
     }
 
-    // Selects an option; selecting the one already selected does nothing.
+    // Clicks an option, which selects it and takes the focus; the window
+    // passes on every click, the one on the option already selected too.
     void Choose(int index)
     {
         const ControlState& group = view_.screen[Control::RadioGroup1];
         if (!group.visible || !group.enabled) {
             throw std::logic_error("RadioGroup1 chosen while it cannot be reached");
         }
-        if (view_.screen.selectedAnswer == index) {
-            return;
-        }
         view_.screen.selectedAnswer = index;
+        view_.screen.focus = Control::RadioGroup1;
         flow_.RadioGroup1Click(index);
     }
 

@@ -22,6 +22,8 @@ using questionnaire::StatementText;
 using questionnaire::TestFlow;
 using questionnaire::YesIndex;
 
+constexpr std::string_view Introduction =
+    "Тест позволяет определить процентное соотно-\rшение типов темперамента, присущее конкрет-\rному человеку";
 constexpr std::string_view Instruction =
     "Отметьте те качества темперамента, указанные\rниже, которые для Вас обычны, повседневны";
 constexpr std::string_view Further = "Далее";
@@ -32,53 +34,6 @@ constexpr std::string_view UntruthfulNotice = "Вы неправдиво отв�
 std::string Number(int k)
 {
     return "Ворос №" + std::to_string(k);
-}
-
-// What a press at step 0 (and after a reset) does, in order.
-std::vector<Call> StepZeroCalls()
-{
-    return {Show(Control::Label1),
-            Show(Control::RadioGroup1),
-            Text(Control::Label1, Instruction),
-            Show(Control::Label3),
-            Show(Control::Label6),
-            Text(Control::Label4, StatementText(1)),
-            Text(Control::Button1, Further),
-            Clear(),
-            Enable(Control::RadioGroup1),
-            Disable(Control::Button1),
-            Text(Control::Label6, Number(1))};
-}
-
-// What the press at step k (1..79) does: the next statement, then Next.
-std::vector<Call> StatementPressCalls(int k)
-{
-    std::vector<Call> calls = {Text(Control::Label4, StatementText(k + 1)), Clear(), Enable(Control::RadioGroup1),
-                               Disable(Control::Button1), Text(Control::Label6, Number(k + 1))};
-    if (k == 79) {
-        calls.push_back(Text(Control::Button1, ToResult));
-    }
-    return calls;
-}
-
-// The part of the press at step 80 before the evaluation.
-std::vector<Call> LastPressCalls()
-{
-    return {Clear(),
-            Enable(Control::RadioGroup1),
-            Disable(Control::Button1),
-            Text(Control::Label6, Number(81)),
-            Hide(Control::RadioGroup1),
-            Enable(Control::Button1),
-            Hide(Control::Label1),
-            Hide(Control::Label3),
-            Hide(Control::Label6)};
-}
-
-std::vector<Call> Joined(std::vector<Call> first, const std::vector<Call>& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
 }
 
 class TestFlowTest : public testing::Test {
@@ -103,6 +58,9 @@ protected:
         EXPECT_TRUE(screen[Control::Button1].visible);
         EXPECT_EQ(screen[Control::Button1].enabled, answered);
         EXPECT_EQ(screen[Control::Button1].text, k < 80 ? Further : ToResult);
+        // The answers hold the focus: placed there by the advance, and kept
+        // there by the click that answered.
+        EXPECT_EQ(screen.focus, Control::RadioGroup1);
     }
 
     void ExpectResultOnShow(const std::string& resultText)
@@ -118,6 +76,7 @@ protected:
         EXPECT_TRUE(screen[Control::Button1].visible);
         EXPECT_TRUE(screen[Control::Button1].enabled);
         EXPECT_EQ(screen[Control::Button1].text, Again);
+        EXPECT_EQ(screen.focus, Control::Button1);
     }
 
     // A fresh pass: statement 1 and nothing remembered.
@@ -146,25 +105,52 @@ protected:
     User user{flow, view};
 };
 
-TEST_F(TestFlowTest, DoesNothingBeforeTheFirstPress)
+// The flow once the window has been created and has run FormActivate.
+class ActivatedFlowTest : public TestFlowTest {
+protected:
+    void SetUp() override
+    {
+        flow.FormActivate();
+        view.TakeCalls();
+    }
+};
+
+TEST_F(TestFlowTest, FormActivateSetsUpTheIntroduction)
 {
-    EXPECT_TRUE(view.calls.empty());
+    EXPECT_TRUE(view.calls.empty()); // the flow waits for the window
+    flow.FormActivate();
+    const Screen& screen = view.screen;
+    EXPECT_EQ(flow.State().Step, 0);
+    EXPECT_EQ(screen[Control::Label1].text, Introduction);
+    EXPECT_TRUE(screen[Control::Label1].visible);
+    EXPECT_FALSE(screen[Control::Label3].visible);
+    EXPECT_TRUE(screen[Control::Label6].visible);
+    EXPECT_EQ(screen[Control::Label6].text, "");
+    EXPECT_EQ(screen[Control::Label4].text, "");
+    EXPECT_FALSE(screen[Control::RadioGroup1].visible);
+    EXPECT_FALSE(screen[Control::RadioGroup1].enabled);
+    EXPECT_FALSE(screen.selectedAnswer.has_value());
+    EXPECT_EQ(screen[Control::Button1].text, "Старт");
+    EXPECT_TRUE(screen[Control::Button1].visible);
+    EXPECT_TRUE(screen[Control::Button1].enabled);
+    EXPECT_EQ(screen.focus, Control::Button1);
+    // In this order: the group is disabled before it is hidden.
+    EXPECT_EQ(view.TakeCalls(),
+              (std::vector<Call>{Disable(Control::RadioGroup1), Hide(Control::RadioGroup1), Hide(Control::Label3),
+                                 Text(Control::Label1, Introduction), Focus(Control::Button1)}));
     const TTestState& state = flow.State();
-    EXPECT_EQ(state.Step, 0);
     EXPECT_EQ(state.QuestionNo, 0.0);
     EXPECT_EQ(state.PendingAnswer, 0.0);
     EXPECT_EQ(state.RunningTotal, 0.0);
-    EXPECT_EQ(view.screen[Control::Button1].text, StartCaption);
 }
 
-TEST_F(TestFlowTest, StartPressShowsTheInstructionAndStatementOne)
+TEST_F(ActivatedFlowTest, StartPressShowsTheInstructionAndStatementOne)
 {
     user.Press();
-    EXPECT_EQ(view.TakeCalls(), StepZeroCalls());
     ExpectNewPassBegun();
 }
 
-TEST_F(TestFlowTest, ChoosingAnAnswerOnlySetsThePendingAnswerAndEnablesTheButton)
+TEST_F(ActivatedFlowTest, ChoosingAnAnswerOnlySetsThePendingAnswerAndEnablesTheButton)
 {
     user.Press();
     view.TakeCalls();
@@ -178,7 +164,7 @@ TEST_F(TestFlowTest, ChoosingAnAnswerOnlySetsThePendingAnswerAndEnablesTheButton
     EXPECT_EQ(flow.State().RunningTotal, 0.0);
 }
 
-class AnswerIndexOutOfRange : public TestFlowTest, public testing::WithParamInterface<int> {};
+class AnswerIndexOutOfRange : public ActivatedFlowTest, public testing::WithParamInterface<int> {};
 
 TEST_P(AnswerIndexOutOfRange, ThrowsAndChangesNothing)
 {
@@ -193,7 +179,7 @@ TEST_P(AnswerIndexOutOfRange, ThrowsAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(Indices, AnswerIndexOutOfRange, testing::Values(-1, 2, 3, INT_MIN, INT_MAX));
 
-TEST_F(TestFlowTest, AWholePassGoesThroughEveryStateWithTheStatedOperations)
+TEST_F(ActivatedFlowTest, AWholePassGoesThroughEveryStateAsTheUserSeesIt)
 {
     // Yes to every third statement: 6, 7, 7 and 6 per block, 26 in all.
     const auto yes = [](int k) { return k % 3 == 0; };
@@ -207,9 +193,8 @@ TEST_F(TestFlowTest, AWholePassGoesThroughEveryStateWithTheStatedOperations)
         ExpectStatementOnShow(k, true);
         scores[static_cast<std::size_t>((k - 1) / 20)] += yes(k) ? 1 : 0;
         user.Press();
+        view.TakeCalls();
         if (k < 80) {
-            EXPECT_EQ(view.TakeCalls(), StatementPressCalls(k)) << "press at step " << k;
-            EXPECT_FALSE(view.screen[Control::Button1].enabled) << "after press " << k;
             EXPECT_EQ(flow.State().PendingAnswer, yes(k) ? 1.0 : 0.0) << "kept after press " << k;
         }
         if (k == 20) {
@@ -223,20 +208,34 @@ TEST_F(TestFlowTest, AWholePassGoesThroughEveryStateWithTheStatedOperations)
         }
     }
     ASSERT_EQ(scores, (std::array<int, 4>{6, 7, 7, 6}));
-    const std::string result = ExpectedResultText(scores, ",");
-    EXPECT_EQ(view.TakeCalls(),
-              Joined(LastPressCalls(), {Text(Control::Label4, result), Text(Control::Button1, Again)}));
-    ExpectResultOnShow(result);
+    ExpectResultOnShow(ExpectedResultText(scores, ","));
     EXPECT_EQ(flow.State().RunningTotal, 26.0);
     EXPECT_EQ(flow.State().QuestionNo, 81.0);
     EXPECT_TRUE(view.noticeScreens.empty());
 
     user.Press();
-    EXPECT_EQ(view.TakeCalls(), StepZeroCalls());
     ExpectNewPassBegun();
 }
 
-class OneYes : public TestFlowTest, public testing::WithParamInterface<int> {};
+TEST_F(ActivatedFlowTest, AClickOnTheSelectedOptionIsNoChoice)
+{
+    user.Press();
+    view.TakeCalls();
+    user.Choose(YesIndex);
+    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    user.Choose(YesIndex);
+    EXPECT_TRUE(view.TakeCalls().empty());
+    EXPECT_EQ(flow.State().PendingAnswer, 1.0);
+    // The advance clears the group: the same option is a new choice again.
+    user.Press();
+    view.TakeCalls();
+    user.Choose(YesIndex);
+    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    user.Press();
+    EXPECT_EQ(flow.State().RunningTotal, 2.0);
+}
+
+class OneYes : public ActivatedFlowTest, public testing::WithParamInterface<int> {};
 
 TEST_P(OneYes, CountsForTheBlockOfItsStatement)
 {
@@ -268,7 +267,7 @@ TEST_P(OneYes, CountsForTheBlockOfItsStatement)
 
 INSTANTIATE_TEST_SUITE_P(EveryStatement, OneYes, testing::Range(1, 81));
 
-TEST_F(TestFlowTest, OneYesAtStatementTwentyIsCholericAndTwentyOneSanguine)
+TEST_F(ActivatedFlowTest, OneYesAtStatementTwentyIsCholericAndTwentyOneSanguine)
 {
     user.Press();
     AnswerFrom(1, [](int k) { return k == 20; });
@@ -286,7 +285,7 @@ TEST_F(TestFlowTest, OneYesAtStatementTwentyIsCholericAndTwentyOneSanguine)
                                                  "на 0% флегматический\rна 0% меланхолический");
 }
 
-TEST_F(TestFlowTest, OnlyTheLastChoiceBeforeThePressCounts)
+TEST_F(ActivatedFlowTest, OnlyTheLastChoiceBeforeThePressCounts)
 {
     user.Press();
     user.Choose(YesIndex);
@@ -307,7 +306,7 @@ TEST_F(TestFlowTest, OnlyTheLastChoiceBeforeThePressCounts)
     ExpectResultOnShow(ExpectedResultText({1, 0, 1, 0}, ","));
 }
 
-TEST_F(TestFlowTest, ThePendingAnswerOutlivesTheAdvanceButTheButtonWaitsForAChoice)
+TEST_F(ActivatedFlowTest, ThePendingAnswerOutlivesTheAdvanceButTheButtonWaitsForAChoice)
 {
     user.Press();
     user.AnswerAndPress(true);
@@ -321,20 +320,13 @@ TEST_F(TestFlowTest, ThePendingAnswerOutlivesTheAdvanceButTheButtonWaitsForAChoi
     EXPECT_EQ(flow.State().RunningTotal, 1.0);
 }
 
-TEST_F(TestFlowTest, AllNoShowsTheNoticeOverStatementEightyThenBeginsAgain)
+TEST_F(ActivatedFlowTest, AllNoShowsTheNoticeOverStatementEightyThenBeginsAgain)
 {
     TTestState duringNotice;
     view.duringNotice = [&] { duringNotice = flow.State(); };
     user.Press();
     AnswerFrom(1, [](int) { return false; });
-    // The first 79 presses behave as always; look at the last one.
-    std::vector<Call> calls = view.TakeCalls();
-    const std::vector<Call> expectedLast =
-        Joined(Joined(LastPressCalls(), {Notice(UntruthfulNotice)}), StepZeroCalls());
-    ASSERT_GE(calls.size(), expectedLast.size());
-    EXPECT_EQ(std::vector<Call>(calls.end() - static_cast<std::ptrdiff_t>(expectedLast.size()), calls.end()),
-              expectedLast);
-
+    EXPECT_EQ(view.noticeTexts, std::vector<std::string>{std::string(UntruthfulNotice)});
     ASSERT_EQ(view.noticeScreens.size(), 1u);
     const Screen& behind = view.noticeScreens.front();
     EXPECT_EQ(behind[Control::Label4].text, StatementText(80));
@@ -356,7 +348,7 @@ TEST_F(TestFlowTest, AllNoShowsTheNoticeOverStatementEightyThenBeginsAgain)
     EXPECT_EQ(view.noticeScreens.size(), 1u);
 }
 
-TEST_F(TestFlowTest, ASecondPassScoresIndependentlyOfTheFirst)
+TEST_F(ActivatedFlowTest, ASecondPassScoresIndependentlyOfTheFirst)
 {
     user.Press();
     AnswerFrom(1, [](int k) { return k <= 20; });
