@@ -3,8 +3,8 @@
 #include "decimal_separator.h"
 #include "dom.h"
 #include "forms/design.h"
+#include "forms/fit_picture.h"
 #include "forms/form1.h"
-#include "page_rules.h"
 #include "site_files.h"
 
 #include <string>
@@ -18,6 +18,13 @@ namespace layout = forms::form1;
 
 // The background picture's own size.
 constexpr forms::Size PictureSize{300, 225};
+
+// Every click on an option goes to the flow, which counts only a newly
+// selected one; an option chosen with the arrow keys reports "change".
+constexpr std::array<const char*, 2> OptionEvents{"click", "change"};
+
+// Enter and Space press the focused button (forms/keys.h): HTML buttons do
+// so by themselves, so the page adds nothing to them.
 
 // Each option is a label holding its radio input and its text, placed in
 // the frame as the layout says.
@@ -74,7 +81,7 @@ TForm1::TForm1(val parent, std::function<void()> closeRequested)
 
     Image1.set("alt", std::string());
     Image1.set("src", std::string(web::PictureFile));
-    web::Place(Image1, web::FitPicture(PictureSize, layout::ClientSize));
+    web::Place(Image1, forms::FitPicture(PictureSize, layout::ClientSize));
 
     web::Name(Image1, "Image1");
     web::Name(RadioGroup1, "RadioGroup1");
@@ -82,7 +89,8 @@ TForm1::TForm1(val parent, std::function<void()> closeRequested)
     web::SetDisplayText(web::Append(RadioGroup1, "legend", "caption"), layout::RadioGroup1.caption);
     for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
         RadioGroup1Items[i] = AppendOption(RadioGroup1, i);
-        Bind(RadioGroup1Items[i], web::ChoiceEvent, [this, i](val) { RadioGroup1Click(static_cast<int>(i)); });
+        for (const char* event : OptionEvents)
+            Bind(RadioGroup1Items[i], event, [this, i](val) { RadioGroup1Click(static_cast<int>(i)); });
     }
     Button3.call<void>("setAttribute", std::string("aria-description"), std::string(layout::HelpDescription));
     web::SetDisplayText(Label3, layout::Label3Text);
@@ -112,10 +120,7 @@ void TForm1::Bind(val target, const char* type, web::EventBinding::Handler handl
 // The introduction state.
 void TForm1::FormActivate()
 {
-    SetEnabled(Control::RadioGroup1, false);
-    SetVisible(Control::RadioGroup1, false);
-    SetVisible(Control::Label3, false);
-    SetText(Control::Label1, layout::IntroductionText);
+    Flow.FormActivate();
 }
 
 void TForm1::Button1Click()
@@ -124,8 +129,6 @@ void TForm1::Button1Click()
     if (Button1["disabled"].as<bool>() || notice_.IsOpen())
         return;
     Flow.Button1Click();
-    if (!notice_.IsOpen())
-        FocusAfterAdvance();
 }
 
 void TForm1::RadioGroup1Click(int index)
@@ -143,17 +146,6 @@ void TForm1::Button3Click()
 {
     Form2 = std::make_unique<TForm2>(val::global("document")["body"], [this] { Button3.call<void>("focus"); });
     Form2->ShowModal();
-}
-
-void TForm1::FocusAfterAdvance()
-{
-    const bool button1Ready = !Button1["hidden"].as<bool>() && !Button1["disabled"].as<bool>();
-    if (web::FocusAfterAdvance(button1Ready) == web::FocusTarget::Button1) {
-        Button1.call<void>("focus");
-        return;
-    }
-    const bool noChecked = !RadioGroup1Items[1]["checked"].as<bool>();
-    RadioGroup1Items[noChecked ? 0 : 1].call<void>("focus");
 }
 
 val TForm1::ElementOf(Control control) const
@@ -217,9 +209,20 @@ void TForm1::ShowNotice(std::string_view text)
     notice_.Open(val::global("document")["body"], text, [this] { NoticeDismissed(); });
 }
 
+void TForm1::SetFocus(Control control)
+{
+    Carry([this, control] {
+        if (control == Control::Button1) {
+            Button1.call<void>("focus");
+            return;
+        }
+        const bool noChecked = RadioGroup1Items[1]["checked"].as<bool>();
+        RadioGroup1Items[noChecked ? 1 : 0].call<void>("focus");
+    });
+}
+
 void TForm1::NoticeDismissed()
 {
     for (auto& operation : std::exchange(held_, {}))
         operation();
-    FocusAfterAdvance();
 }

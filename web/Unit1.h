@@ -48,11 +48,11 @@ private:
     void SetEnabled(questionnaire::Control control, bool enabled) override;
     void ClearAnswer() override;
     void ShowNotice(std::string_view text) override;
+    void SetFocus(questionnaire::Control control) override;
 
     // Carries out an operation now, or once the notice is dismissed.
     void Carry(std::function<void()> operation);
     void NoticeDismissed();
-    void FocusAfterAdvance();
     emscripten::val ElementOf(questionnaire::Control control) const;
     void Bind(emscripten::val target, const char* type, web::EventBinding::Handler handler);
 

@@ -2,17 +2,24 @@
 
 #include "dom.h"
 #include "forms/design.h"
-#include "page_rules.h"
+#include "forms/notice.h"
 
+#include <chrono>
 #include <string>
 #include <utility>
 
 namespace web {
 namespace {
+
+// A page cannot ask the system for its double-click time; 500 ms is the
+// usual default of the desktops.
+constexpr std::chrono::milliseconds DoubleClickTime{500};
+
 double Now()
 {
     return val::global("performance").call<double>("now");
 }
+
 } // namespace
 
 void Notice::Open(val parent, std::string_view text, std::function<void()> dismissed)
@@ -48,7 +55,8 @@ void Notice::Open(val parent, std::string_view text, std::function<void()> dismi
 
 bool Notice::MayBeDismissed() const
 {
-    return NoticeMayBeDismissed(Now() - openedAt_);
+    const auto sinceOpened = std::chrono::milliseconds(static_cast<long long>(Now() - openedAt_));
+    return forms::NoticeTakesPress(sinceOpened, DoubleClickTime);
 }
 
 // However the dialog closed (its button, Escape, the browser), the notice

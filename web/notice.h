@@ -1,8 +1,8 @@
 #pragma once
 
 // The modal notice: a dialog titled like the program, with its text and one
-// button. The button and Escape dismiss it, but not in the first moments
-// after it opened (see NoticeMayBeDismissed). A fresh dialog is made for
+// button. The button and Escape dismiss it, but not within the double-click
+// time after it opened (forms::NoticeTakesPress). A fresh dialog is made for
 // every showing and taken out of the page when it closes.
 
 #include "event_binding.h"

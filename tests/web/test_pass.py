@@ -158,10 +158,8 @@ def test_notice_dismissed_by_escape():
 def test_keyboard_only_pass():
     with SiteServer(SITE) as server, chromium() as driver:
         open_page(driver, server.url)
-        keys = ActionChains(driver)
-        keys.send_keys(Keys.TAB).perform()
-        check_equal(state(driver)["focus"], "Button1", "first Tab")
-        keys.send_keys(Keys.ENTER).perform()
+        check_equal(state(driver)["focus"], "Button1", "focus on Старт at start")
+        ActionChains(driver).send_keys(Keys.ENTER).perform()
         for n in range(1, 81):
             shown = state(driver)
             check_equal(shown["label6"], f"Ворос №{n}", "question label")
@@ -192,6 +190,7 @@ def test_exit_leaves_the_page_and_reopens_at_the_introduction():
         check_equal((shown["label1"], shown["button1"], shown["label4"], shown["groupHidden"], shown["checked"]),
                     (INTRODUCTION, "Старт", "", True, [False, False]), "reopened at the introduction")
         check(not closed.is_displayed(), "the closed state is gone")
+        check_equal(shown["focus"], "Button1", "focus on Старт again")
 
 
 def test_exit_closes_a_tab_a_script_opened():
