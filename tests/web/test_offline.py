@@ -45,6 +45,10 @@ def test_nothing_asked_of_the_network_or_stored_after_load_and_works_offline():
             site_files = {"/" + path.name for path in SITE.iterdir() if path.name != "sw.js"} | {"/"}
             check(site_files <= set(stored), f"not stored by the service worker: {site_files - set(stored)}")
 
+            # The manifest and the service worker make it installable.
+            check_equal(driver.execute_cdp_cmd("Page.getInstallabilityErrors", {}).get("installabilityErrors"), [],
+                        "installability errors")
+
             loaded = len(server.requests)
             control(driver, "Button1").click()
             scripted_answers(driver, {3, 30}, 80)
