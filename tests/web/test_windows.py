@@ -46,6 +46,10 @@ for (const element of form.querySelectorAll('[data-name]')) {
     })(),
   };
 }
+// A hidden control is out of the layout, not moved away or made transparent.
+out.hiddenShown = [...form.querySelectorAll('[data-name]')]
+  .filter((element) => element.closest('[hidden]') && element.getClientRects().length > 0)
+  .map((element) => element.dataset.name);
 const legend = form.querySelector('legend');
 if (legend && !legend.closest('[hidden]')) {
   const box = legend.getBoundingClientRect();
@@ -74,6 +78,7 @@ def check_geometry(driver, window, boxes, labels, size, where):
         box = entry["box"]
         check(abs(box[0] - x) <= 1 and abs(box[1] - y) <= 1, f"{name} at {box[:2]}, not {(x, y)} {where}")
         check(abs(box[3] - entry["lines"] * LINE_HEIGHT) <= 1, f"{name} lines of 13 px {where}: {box}")
+    check_equal(seen["hiddenShown"], [], f"hidden controls still laid out {where}")
     for name, entry in seen["controls"].items():
         check(not entry["overflows"], f"{name} text does not fit {where}")
         check(not entry["covered"], f"{name} covered {where}")
