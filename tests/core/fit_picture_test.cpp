@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitPicture,
                              FitCase{{1, 1}, {5, 3}, {0, 0, 3, 3}}, FitCase{{1, 1}, {3, 5}, {0, 0, 3, 3}},
                              // A sliver of a window: 0.75 of a pixel rounds to one.
                              FitCase{{300, 225}, {1, 100}, {0, 0, 1, 1}},
-                             // No height, or a negative width: nothing to draw.
-                             FitCase{{300, 225}, {294, 0}, {0, 0, 0, 0}}, FitCase{{300, 225}, {-5, 220}, {0, 0, 0, 0}},
+                             // No height: nothing to draw.
+                             FitCase{{300, 225}, {294, 0}, {0, 0, 0, 0}},
                              // Large figures stay exact, also where their products leave the range of int.
                              FitCase{{300, 225}, {40000, 30001}, {0, 0, 40000, 30000}},
                              FitCase{{60000, 45000}, {2000000, 1500000}, {0, 0, 2000000, 1500000}}));

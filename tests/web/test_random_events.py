@@ -1,0 +1,95 @@
+"""A few thousand random clicks, double clicks and key presses with a fixed
+seed, sent as real input through the browser: no uncaught error and no
+error in the console, never two dialogs open at once, and the page still
+answers at the end. Bounded by a count and by a time."""
+
+import random
+import time
+
+from browser import check, check_equal, chromium, errors, open_page, state, wait_until, SITE
+from site_server import SiteServer
+
+SEED = 20261216
+EVENTS = 3000
+TIME_LIMIT = 240.0
+
+# key, code, virtual key code, the text it types
+KEYS = [("Tab", "Tab", 9, ""), ("Enter", "Enter", 13, "\r"), (" ", "Space", 32, " "),
+        ("Escape", "Escape", 27, ""), ("ArrowDown", "ArrowDown", 40, ""), ("ArrowUp", "ArrowUp", 38, "")]
+SHIFT = 8
+
+
+def press_key(driver, key, shift=False):
+    name, code, virtual, text = key
+    common = {"key": name, "code": code, "windowsVirtualKeyCode": virtual, "modifiers": SHIFT if shift else 0}
+    driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyDown", "text": text, **common})
+    driver.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **common})
+
+
+def click(driver, x, y, count=1):
+    for number in range(1, count + 1):
+        for kind in ("mousePressed", "mouseReleased"):
+            driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left",
+                                                                "clickCount": number})
+
+
+CENTRES = """
+const view = [innerWidth, innerHeight];
+const form = document.querySelector('main.form1').getBoundingClientRect();
+const centres = [...document.querySelectorAll('main.form1 [data-name]')].map((e) => {
+  const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; });
+return {view, form: [form.left, form.top], centres};
+"""
+
+
+def test_random_events():
+    rng = random.Random(SEED)
+    with SiteServer(SITE) as server, chromium() as driver:
+        open_page(driver, server.url)
+        layout = driver.execute_script(CENTRES)
+        width, height = layout["view"]
+        left, top = layout["form"]
+        # The controls of the main window and of the information window
+        # (which opens centred, 300 x 464, its "Выход" at 212, 424).
+        targets = list(layout["centres"])
+        targets.append([(width - 300) / 2 + 212 + 37, (height - 464) / 2 + 424 + 12])
+        started = time.monotonic()
+        sent = 0
+        while sent < EVENTS and time.monotonic() - started < TIME_LIMIT:
+            kind = rng.random()
+            if kind < 0.45:
+                x, y = rng.choice(targets)
+                click(driver, x + rng.uniform(-4, 4), y + rng.uniform(-3, 3), count=2 if rng.random() < 0.1 else 1)
+            elif kind < 0.6:
+                click(driver, rng.uniform(0, width), rng.uniform(0, height))
+            elif kind < 0.65:
+                # The closed state's button, and whatever lies there otherwise.
+                reopen = driver.find_elements("id", "reopen")
+                if reopen and reopen[0].is_displayed():
+                    reopen[0].click()
+            else:
+                press_key(driver, rng.choice(KEYS), shift=rng.random() < 0.2)
+            sent += 1
+        check(sent >= 1000, f"only {sent} events in {TIME_LIMIT} s")
+        print(f"     {sent} events in {time.monotonic() - started:.0f} s", flush=True)
+
+        check_equal(errors(driver), [], "errors")
+        check(driver.execute_script("return window.__mostDialogs") <= 1, "two dialogs open at once")
+
+        # Still answering: close what is open, then "?" opens its window.
+        def nothing_open():
+            if driver.find_elements("css selector", "dialog[open]"):
+                press_key(driver, KEYS[3])
+                return False
+            reopen = driver.find_element("id", "reopen")
+            if reopen.is_displayed():
+                reopen.click()
+                return False
+            return True
+        wait_until(nothing_open, "every dialog closed and the window open")
+        before = state(driver)
+        driver.find_element("css selector", 'main.form1 [data-name="Button3"]').click()
+        wait_until(lambda: driver.find_elements("css selector", "dialog.form2[open]"), "the information window")
+        wait_until(lambda: press_key(driver, KEYS[3]) or not driver.find_elements("css selector", "dialog"),
+                   "the information window to close")
+        check_equal({**state(driver), "focus": None}, {**before, "focus": None}, "state after the last window")

@@ -1,0 +1,216 @@
+"""The windows as drawn: every control where forms/ puts it, texts that fit
+at 100 % and 200 %, nothing covered, every control named in Chromium's
+accessibility tree, and the information window: modal, closed by "Выход"
+and by Escape, the test's state kept."""
+
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.keys import Keys
+
+from browser import SITE, TITLE, check, check_equal, chromium, control, open_page, state, wait_until
+from site_server import SiteServer
+from test_pass import scripted_answers
+
+# Left, top, width, height in the main window, as forms/form1.h lays it out.
+MAIN_WINDOW = {
+    "Image1": (0, 0, 293, 220),  # 300 x 225 fitted into 294 x 220
+    "RadioGroup1": (16, 137, 113, 73),
+    "RadioGroup1.Yes": (24, 155, 97, 20),
+    "RadioGroup1.No": (24, 179, 97, 20),
+    "Button1": (212, 152, 75, 25),
+    "Button2": (212, 184, 75, 25),
+    "Button3": (272, 4, 20, 20),
+}
+MAIN_LABELS = {"Label1": (16, 16), "Label4": (16, 72), "Label6": (160, 56), "Label3": (16, 56)}
+INFORMATION_WINDOW = {"Image1": (0, 0, 300, 464), "Button1": (212, 424, 75, 25)}
+INFORMATION_LABELS = {"Label1": (18, 8)}
+LINE_HEIGHT = 13
+
+GEOMETRY = """
+const form = document.querySelector(arguments[0]);
+const origin = form.getBoundingClientRect();
+const out = {form: [origin.left, origin.top, origin.width, origin.height],
+             view: [innerWidth, innerHeight], controls: {}};
+for (const element of form.querySelectorAll('[data-name]')) {
+  if (element.closest('[hidden]')) continue;
+  const box = element.getBoundingClientRect();
+  const text = element.classList.contains('label') ? element.textContent : '';
+  const lines = text === '' ? 0 : text.split('\\n').length;
+  out.controls[element.dataset.name] = {
+    box: [box.left - origin.left, box.top - origin.top, box.width, box.height], lines,
+    overflows: element.scrollWidth > element.clientWidth + 1 && !element.classList.contains('label'),
+    // The picture lies under everything by design; an empty label has no box.
+    covered: element.dataset.name !== 'Image1' && box.width > 0 && (() => {
+      const top = document.elementFromPoint(box.left + Math.min(box.width / 2, 6), box.top + box.height / 2);
+      return !(top && (top === element || element.contains(top) || top.contains(element) && top === form));
+    })(),
+  };
+}
+// A hidden control is out of the layout, not moved away or made transparent.
+out.hiddenShown = [...form.querySelectorAll('[data-name]')]
+  .filter((element) => element.closest('[hidden]') && element.getClientRects().length > 0)
+  .map((element) => element.dataset.name);
+const legend = form.querySelector('legend');
+if (legend && !legend.closest('[hidden]')) {
+  const box = legend.getBoundingClientRect();
+  out.legendRight = box.right - origin.left;
+}
+return out;
+"""
+
+
+def check_geometry(driver, window, boxes, labels, size, where):
+    seen = driver.execute_script(GEOMETRY, window)
+    left, top, width, height = seen["form"]
+    check_equal((round(width), round(height)), size, f"{window} size {where}")
+    view_width, view_height = seen["view"]
+    check(abs(left - (view_width - width) / 2) <= 1 and abs(top - (view_height - height) / 2) <= 1,
+          f"{window} centred {where}: {seen['form']} in {seen['view']}")
+    for name, expected in boxes.items():
+        if name not in seen["controls"]:
+            continue
+        box = seen["controls"][name]["box"]
+        check(all(abs(a - b) <= 1 for a, b in zip(box, expected)), f"{name} at {box}, not {expected} {where}")
+    for name, (x, y) in labels.items():
+        if name not in seen["controls"]:
+            continue
+        entry = seen["controls"][name]
+        box = entry["box"]
+        check(abs(box[0] - x) <= 1 and abs(box[1] - y) <= 1, f"{name} at {box[:2]}, not {(x, y)} {where}")
+        check(abs(box[3] - entry["lines"] * LINE_HEIGHT) <= 1, f"{name} lines of 13 px {where}: {box}")
+    check_equal(seen["hiddenShown"], [], f"hidden controls still laid out {where}")
+    for name, entry in seen["controls"].items():
+        check(not entry["overflows"], f"{name} text does not fit {where}")
+        check(not entry["covered"], f"{name} covered {where}")
+    return seen
+
+
+def right(seen, name):
+    box = seen["controls"][name]["box"]
+    return box[0] + box[2]
+
+
+def bottom(seen, name):
+    box = seen["controls"][name]["box"]
+    return box[1] + box[3]
+
+
+def check_texts_fit(driver, where):
+    """Walks a pass and reads every text in place: nothing runs into the
+    panel's edge, the "?" button or the answer group."""
+    seen = check_geometry(driver, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"introduction {where}")
+    check(right(seen, "Label1") <= 272, f"introduction clear of ? {where}: {right(seen, 'Label1')}")
+    control(driver, "Button1").click()
+    for n in range(1, 81):
+        seen = check_geometry(driver, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"statement {n} {where}")
+        check(right(seen, "Label1") <= 272, f"instruction clear of ? {where}")
+        check(right(seen, "Label4") <= 294 and bottom(seen, "Label4") <= 137,
+              f"statement {n} inside, above the group {where}: {seen['controls']['Label4']['box']}")
+        check(right(seen, "Label6") <= 294 and right(seen, "Label3") <= 160, f"number and prompt fit {where}")
+        check(seen["legendRight"] <= 16 + 113, f"group caption inside its frame {where}")
+        scripted_answers(driver, {n}, 1)
+    seen = check_geometry(driver, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"result {where}")
+    check(right(seen, "Label4") <= 212 and bottom(seen, "Label4") <= 137 + 1, f"result fits {where}")
+    control(driver, "Button3").click()
+    seen = check_geometry(driver, "dialog.form2", INFORMATION_WINDOW, INFORMATION_LABELS, (300, 464),
+                          f"information window {where}")
+    check(right(seen, "Label1") <= 300 and bottom(seen, "Label1") <= 424, f"reference text fits {where}")
+    check_equal(seen["controls"]["Label1"]["lines"], 31, "reference text lines")
+
+
+def test_layout_and_texts_at_100_percent():
+    with SiteServer(SITE) as server, chromium() as driver:
+        open_page(driver, server.url)
+        check_texts_fit(driver, "at 100 %")
+
+
+def test_layout_and_texts_at_200_percent():
+    with SiteServer(SITE) as server, chromium(extra_args=("--force-device-scale-factor=2",)) as driver:
+        open_page(driver, server.url)
+        check_equal(driver.execute_script("return devicePixelRatio"), 2, "device pixel ratio")
+        check_texts_fit(driver, "at 200 %")
+
+
+def named_nodes(driver):
+    tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
+    nodes = set()
+    for node in tree["nodes"]:
+        if node.get("ignored"):
+            continue
+        role = node.get("role", {}).get("value", "")
+        name = " ".join(str(node.get("name", {}).get("value", "")).split())
+        nodes.add((role, name))
+    return nodes
+
+
+def check_named(nodes, expected, where):
+    missing = [item for item in expected if item not in nodes]
+    check(not missing, f"not in the accessibility tree {where}: {missing}")
+
+
+def test_every_control_named_in_the_accessibility_tree():
+    with SiteServer(SITE) as server, chromium() as driver:
+        open_page(driver, server.url)
+        driver.execute_cdp_cmd("Accessibility.enable", {})
+        control(driver, "Button1").click()
+        check_named(named_nodes(driver), [
+            ("main", TITLE), ("RootWebArea", TITLE),
+            ("StaticText", "Отметьте те качества темперамента, указанные ниже, которые для Вас обычны, повседневны"),
+            ("StaticText", "Вы:"), ("StaticText", "Ворос №1"), ("StaticText", "Неусидчивы, суетливы"),
+            ("group", "Вариант ответа"), ("radio", "да"), ("radio", "нет"),
+            ("button", "Далее"), ("button", "Выход"), ("button", "?")], "in a pass")
+        control(driver, "Button3").click()
+        nodes = named_nodes(driver)
+        check_named(nodes, [("dialog", TITLE), ("button", "Выход")], "in the information window")
+        check(any(role == "StaticText" and name.startswith("Следует иметь в виду") for role, name in nodes),
+              "the reference text is read")
+        # Behind a modal dialog the main window is out of the tree.
+        check(("button", "Далее") not in nodes, "main window hidden from the tree behind the dialog")
+
+
+INSIDE_DIALOG = "return !!document.activeElement.closest('dialog.form2')"
+# Tab may leave the page for the browser's own controls, never for the window behind.
+NOT_IN_MAIN_WINDOW = "return !document.activeElement.closest('main.form1')"
+
+
+def test_information_window_is_modal_and_keeps_the_state():
+    with SiteServer(SITE) as server, chromium() as driver:
+        open_page(driver, server.url)
+        control(driver, "Button1").click()
+        scripted_answers(driver, {1}, 2)
+        control(driver, "RadioGroup1.Yes").click()
+        before = state(driver)
+        centres = driver.execute_script("""
+            return [...document.querySelectorAll('main.form1 [data-name]')].filter((e) => !e.closest('[hidden]'))
+              .map((e) => { const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; });""")
+        for closing in ("Выход", "Escape"):
+            control(driver, "Button3").click()
+            dialogs = driver.find_elements("css selector", "dialog.form2")
+            check_equal(len(dialogs), 1, "one information window")
+            dialog = dialogs[0]
+            check(dialog.get_attribute("open") is not None, "information window open")
+            check_equal(dialog.get_attribute("aria-label"), TITLE, "its caption")
+            check_equal(control(driver, "Label1", "dialog.form2").text.split("\n")[0],
+                        "Следует  иметь в  виду, что четыре типа темпе-", "its first line")
+            check(driver.execute_script(INSIDE_DIALOG), "focus inside the information window")
+            # Real clicks where the main window's controls are do nothing to it.
+            for x, y in centres:
+                action = ActionBuilder(driver)
+                action.pointer_action.move_to_location(int(x), int(y)).click()
+                action.perform()
+            for _ in range(6):
+                ActionChains(driver).send_keys(Keys.TAB).perform()
+                check(driver.execute_script(NOT_IN_MAIN_WINDOW), "Tab never reaches the main window")
+            driver.execute_script("document.querySelector('main.form1 [data-name=\"Button2\"]').focus()")
+            check(driver.execute_script(NOT_IN_MAIN_WINDOW), "the main window takes no focus")
+            check_equal(state(driver), {**before, "dialogs": 1, "focus": state(driver)["focus"]},
+                        "main window untouched while the information window is open")
+            if closing == "Выход":
+                control(driver, "Button1", "dialog.form2").click()
+            else:
+                wait_until(lambda: ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+                           or not driver.find_elements("css selector", "dialog.form2"), "Escape to close it")
+            wait_until(lambda: not driver.find_elements("css selector", "dialog"), f"no dialog left after {closing}")
+            after = state(driver)
+            check_equal(after["focus"], "Button3", f"focus back on ? after {closing}")
+            check_equal({**after, "focus": None}, {**before, "focus": None}, f"state kept after {closing}")

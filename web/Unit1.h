@@ -1,0 +1,80 @@
+#pragma once
+
+// The main window: a panel of 294 x 220 CSS pixels over the picture, centred
+// in the page, holding HTML controls laid out from forms/. It owns the test
+// flow, forwards the user's presses and choices to it and carries out its
+// presentation operations on the controls. "?" opens the information window
+// (Unit2) modally; "Выход" asks the program to close the window.
+//
+// The notice cannot block as a desktop message box does: the flow goes on at
+// once to its fresh pass. So while the notice is open, the window holds the
+// operations the flow makes and carries them out when the notice has been
+// dismissed; until then the last statement stays on show behind it.
+
+#include "Unit2.h"
+#include "event_binding.h"
+#include "notice.h"
+#include "questionnaire/presentation.h"
+#include "questionnaire/test_flow.h"
+
+#include <emscripten/val.h>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class TForm1 : private questionnaire::Presentation {
+public:
+    // `closeRequested` runs when the user presses "Выход".
+    TForm1(emscripten::val parent, std::function<void()> closeRequested);
+    ~TForm1() override;
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // Takes the window out of the page; it answers nothing afterwards.
+    void Remove();
+
+private:
+    void FormActivate();
+    void Button1Click();
+    void RadioGroup1Click(int index);
+    void Button2Click();
+    void Button3Click();
+
+    void SetText(questionnaire::Control control, std::string_view text) override;
+    void SetVisible(questionnaire::Control control, bool visible) override;
+    void SetEnabled(questionnaire::Control control, bool enabled) override;
+    void ClearAnswer() override;
+    void ShowNotice(std::string_view text) override;
+    void SetFocus(questionnaire::Control control) override;
+
+    // Carries out an operation now, or once the notice is dismissed.
+    void Carry(std::function<void()> operation);
+    void NoticeDismissed();
+    emscripten::val ElementOf(questionnaire::Control control) const;
+    void Bind(emscripten::val target, const char* type, web::EventBinding::Handler handler);
+
+    emscripten::val Form;
+    // Back to front, in creation order.
+    emscripten::val Image1;
+    emscripten::val Label1;
+    emscripten::val Label4;
+    emscripten::val Label6;
+    emscripten::val Label3;
+    emscripten::val RadioGroup1;
+    std::array<emscripten::val, 2> RadioGroup1Items;
+    emscripten::val Button1;
+    emscripten::val Button2;
+    emscripten::val Button3;
+
+    std::vector<std::unique_ptr<web::EventBinding>> bindings_;
+    std::function<void()> closeRequested_;
+    web::Notice notice_;
+    std::vector<std::function<void()>> held_;
+    // The last information window, kept until the next "?" or the end.
+    std::unique_ptr<TForm2> Form2;
+
+    questionnaire::TestFlow Flow;
+};

@@ -1,0 +1,75 @@
+#include "notice.h"
+
+#include "dom.h"
+#include "forms/design.h"
+#include "forms/notice.h"
+
+#include <chrono>
+#include <string>
+#include <utility>
+
+namespace web {
+namespace {
+
+// A page cannot ask the system for its double-click time; 500 ms is the
+// usual default of the desktops.
+constexpr std::chrono::milliseconds DoubleClickTime{500};
+
+double Now()
+{
+    return val::global("performance").call<double>("now");
+}
+
+} // namespace
+
+void Notice::Open(val parent, std::string_view text, std::function<void()> dismissed)
+{
+    // The bindings of the last showing are done with by now.
+    bindings_.clear();
+    dismissed_ = std::move(dismissed);
+
+    dialog_ = Append(parent, "dialog", "notice");
+    dialog_.call<void>("setAttribute", std::string("aria-label"), std::string(forms::design::Title));
+    SetDisplayText(Append(dialog_, "div", "notice-caption"), forms::design::Title);
+    val message = Append(dialog_, "p", "notice-text");
+    SetDisplayText(message, text);
+    val button = Append(dialog_, "button", "notice-button");
+    button.set("type", std::string("button"));
+    SetDisplayText(button, forms::design::NoticeButton);
+
+    bindings_.push_back(std::make_unique<EventBinding>(button, "click", [this](val) {
+        if (MayBeDismissed())
+            dialog_.call<void>("close");
+    }));
+    bindings_.push_back(std::make_unique<EventBinding>(dialog_, "cancel", [this](val event) {
+        if (!MayBeDismissed())
+            event.call<void>("preventDefault");
+    }));
+    bindings_.push_back(std::make_unique<EventBinding>(dialog_, "close", [this](val) { Close(); }));
+
+    open_ = true;
+    openedAt_ = Now();
+    dialog_.call<void>("showModal");
+    button.call<void>("focus");
+}
+
+bool Notice::MayBeDismissed() const
+{
+    const auto sinceOpened = std::chrono::milliseconds(static_cast<long long>(Now() - openedAt_));
+    return forms::NoticeTakesPress(sinceOpened, DoubleClickTime);
+}
+
+// However the dialog closed (its button, Escape, the browser), the notice
+// has been dismissed.
+void Notice::Close()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    dialog_.call<void>("remove");
+    dialog_ = val::null();
+    if (dismissed_)
+        std::exchange(dismissed_, nullptr)();
+}
+
+} // namespace web
