@@ -398,13 +398,20 @@ private Q_SLOTS:
         QCOMPARE(reports, 3);
         QCOMPARE(form->TestState().PendingAnswer, 0.0);
 
+        // A screen reader toggles an option without a click.
+        QAccessible::queryAccessibleInterface(form->RadioGroup1->Item(0))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(reports, 4);
+        QCOMPARE(form->TestState().PendingAnswer, 1.0);
+
         ClickButton(form->Button1); // the flow clears the group: no report
-        QCOMPARE(reports, 3);
+        QCOMPARE(reports, 4);
         QCOMPARE(form->RadioGroup1->ItemIndex(), -1);
         QVERIFY(!form->Button1->isEnabled());
         // The same option is a new choice for the next statement.
-        ClickOption(*form, 1);
-        QCOMPARE(reports, 4);
+        ClickOption(*form, 0);
+        QCOMPARE(reports, 5);
         QVERIFY(form->Button1->isEnabled());
     }
 
