@@ -1,8 +1,8 @@
 #include "questionnaire/scoring.h"
 
+#include "questionnaire/decimal_digits.h"
 #include "questionnaire/uint128.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -118,31 +118,19 @@ std::string FormatNumber(double x, std::string_view decimalSeparator)
         return x < 0 ? "-INF" : "INF";
     }
 
-    // 15 significant digits as "[-]d.<14 digits>e<sign><digits>", written
-    // without the C library's locale.
-    constexpr int Digits = 15;
-    char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, Digits - 1);
-    const std::string_view scientific(buffer, static_cast<std::size_t>(written.ptr - buffer));
-
-    const bool negative = scientific.front() == '-';
-    const std::string_view magnitudeText = scientific.substr(negative ? 1 : 0);
-    const std::size_t exponentMark = magnitudeText.find('e');
-    std::string digits;
-    digits += magnitudeText.front();
-    digits += magnitudeText.substr(2, exponentMark - 2);
-    int exponent = 0;
-    const std::string_view exponentText = magnitudeText.substr(exponentMark + 1);
-    std::from_chars(exponentText.data() + (exponentText.front() == '+' ? 1 : 0),
-                    exponentText.data() + exponentText.size(), exponent);
-
-    const std::size_t lastSignificant = digits.find_last_not_of('0');
-    if (lastSignificant == std::string::npos) {
-        return "0"; // zero, of either sign
+    if (x == 0.0) {
+        return "0"; // of either sign
     }
-    digits.erase(lastSignificant + 1);
 
-    // The digits stand for 0.d1d2d3... * 10^(exponent + 1).
+    // Rounded from the exact binary value in whole-number arithmetic, so
+    // neither the C library's locale nor its formatting takes part.
+    constexpr int Digits = 15;
+    const SignificantDigits rounded = RoundToSignificantDigits(x, Digits);
+    const std::string& digits = rounded.digits;
+    const int exponent = rounded.exponent;
+    const bool negative = std::signbit(x);
+
+    // The digits stand for d1.d2d3... * 10^exponent.
     std::string integerPart;
     std::string fractionPart;
     if (exponent >= 0) {
