@@ -12,6 +12,7 @@ programs of ARCH; the reason is printed).
 import argparse
 import math
 import pathlib
+import shutil
 import subprocess
 import sys
 
@@ -455,6 +456,8 @@ def main():
         ws.make_template(args.template, args.arch)
         return 0
     check((pathlib.Path(args.template) / "made").exists(), "no template prefix: run make-template first")
+    ws.FAILURE_OUTPUT = pathlib.Path(args.template).parent / "failed" / args.test
+    shutil.rmtree(ws.FAILURE_OUTPUT, ignore_errors=True)  # from an earlier run
     try:
         TESTS[args.test](args)
     except (ws.TestFailure, subprocess.SubprocessError) as failure:
