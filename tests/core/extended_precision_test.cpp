@@ -4,6 +4,8 @@
 
 #include "questionnaire/scoring.h"
 
+#include "exact_shares.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,18 +36,10 @@ long double ExtendedTenths(double x)
     return std::nearbyint(static_cast<long double>(x) / Tenth);
 }
 
-// n * f rounded once to double. Where double arithmetic is done in double
-// precision a plain product is exactly that. The x87 keeps more bits and
-// would round twice, so there a fused multiply-add with zero is used; it is
-// not used everywhere, because the Windows run-time library's fma rounds
-// some products twice (1833014126368 * f comes out one bit low).
-double ProductRoundedOnce(double n)
+// n * f rounded once to double, for a whole number n below 2^64.
+double ProductRoundedOnce(long double n)
 {
-#if FLT_EVAL_METHOD == 0
-    return n * 0.1;
-#else
-    return std::fma(n, 0.1, 0.0);
-#endif
+    return questionnaire_test::TenthsTimesF(static_cast<std::uint64_t>(n));
 }
 
 // x87 reference of the rounding: the quotient and its rounding in long
@@ -53,7 +47,7 @@ double ProductRoundedOnce(double n)
 // again to double could differ in the last bit once n has more than 12 bits.)
 double ReferenceRoundToTenth(double x)
 {
-    return ProductRoundedOnce(static_cast<double>(ExtendedTenths(x)));
+    return ProductRoundedOnce(ExtendedTenths(x));
 }
 
 // A share as the x87 computes it: score / total * 100 with a 64-bit
@@ -101,7 +95,7 @@ TEST(ExtendedPrecision, ProductOfUpToAThousandTenthsNeedsNoSecondRounding)
         const auto n = static_cast<long double>(tenths);
         const long double product = n * Tenth;
         ASSERT_EQ(std::fma(n, Tenth, -product), 0.0L) << tenths << " tenths: product not exact";
-        ASSERT_EQ(static_cast<double>(product), std::fma(static_cast<double>(tenths), 0.1, 0.0)) << tenths << " tenths";
+        ASSERT_EQ(static_cast<double>(product), ProductRoundedOnce(n)) << tenths << " tenths";
     }
 }
 

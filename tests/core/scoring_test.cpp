@@ -8,6 +8,7 @@
 #include <array>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <iomanip>
 #include <limits>
 #include <ostream>
@@ -27,11 +28,10 @@ using questionnaire_test::ExactTenths;
 using questionnaire_test::ExpectedResultText;
 using questionnaire_test::TenthsText;
 
-// The double a number of tenths should come back as: tenths times the double
-// nearest 0.1, rounded once (a fused multiply-add rounds only at the end).
+// The double a number of tenths should come back as.
 double TenthsValue(int tenths)
 {
-    return std::fma(static_cast<double>(tenths), 0.1, 0.0);
+    return questionnaire_test::TenthsTimesF(static_cast<std::uint64_t>(tenths));
 }
 
 TTestState StateWith(int total, const std::array<int, 4>& scores)

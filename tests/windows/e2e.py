@@ -15,6 +15,7 @@ import json
 import math
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
 
@@ -194,10 +195,14 @@ def test_information_window(args):
             check(control(form2, ws.FORM2_BUTTON1)["rect"] == [212, 424, 287, 449], "Выход is not in its place")
             main = driver.state("TForm1")
             check(not main["enabled"], "the main window is enabled under the information window")
-            # A real click on the main window's "Выход" does nothing.
-            session.click_at(*centre_of(main, ws.BUTTON2))
-            check(driver.state("TForm2") is not None and session.program.poll() is None,
-                  "a click on the main window got through")
+            if closer != "close":
+                # A real click on the main window's "Выход" must do nothing. The
+                # program handles input in order, so once a later real click or
+                # key has closed the information window, this click has been
+                # handled too. The driver's WM_CLOSE is a posted message: it
+                # would overtake a click the program has not yet read, and the
+                # click would then land on the enabled window.
+                session.click_at(*centre_of(main, ws.BUTTON2))
             if closer == "button":
                 session.click_at(*centre_of(form2, ws.FORM2_BUTTON1))
             elif closer == "escape":
@@ -207,8 +212,9 @@ def test_information_window(args):
             else:
                 driver.close("TForm2")
             driver.wait_gone("TForm2")
-            after = until("the main window enabled", lambda: (lambda s: s if s["enabled"] else None)(
-                driver.state("TForm1")))
+            after = until("the main window enabled", lambda: "ended" if session.program.poll() is not None else (
+                lambda s: s if s and s["enabled"] else None)(driver.state("TForm1")))
+            check(after != "ended", f"{closer}: the program ended: the click on the disabled main window got through")
             for item in (ws.LABEL4, ws.LABEL6, ws.BUTTON1):
                 check(text(after, item) == text(before, item), f"{closer}: control {item} changed")
             check(control(after, ws.RADIO_NO)["checked"] == ws.BST_CHECKED and control(after, ws.BUTTON1)["enabled"],
@@ -664,6 +670,8 @@ def main():
         ws.make_template(args.template, args.arch)
         return 0
     check((pathlib.Path(args.template) / "made").exists(), "no template prefix: run make-template first")
+    ws.FAILURE_OUTPUT = pathlib.Path(args.template).parent / "failed" / args.test
+    shutil.rmtree(ws.FAILURE_OUTPUT, ignore_errors=True)  # from an earlier run
     try:
         TESTS[args.test](args)
     except (ws.TestFailure, subprocess.SubprocessError) as failure:

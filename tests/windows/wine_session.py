@@ -13,10 +13,12 @@ import pathlib
 import queue
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import threading
 import time
+import zlib
 
 WINE = {"x86_64": "/usr/lib/wine/wine64", "i686": "/usr/lib/wine/wine"}
 WINESERVER = {"x86_64": "/usr/lib/wine/wineserver64", "i686": "/usr/lib/wine/wineserver32"}
@@ -38,6 +40,10 @@ WS_SYSMENU = 0x00080000
 BST_CHECKED = 1
 
 DEFAULT_TIMEOUT = 30.0
+
+# Where a failed test leaves its screen, the program's standard error and the
+# windows' last states (set by the test runner; None keeps nothing).
+FAILURE_OUTPUT = None
 
 
 class TestFailure(AssertionError):
@@ -204,14 +210,16 @@ class Session:
         self.env = base_env(self.prefix, self.arch)
         self.env.update(LOCPATH=str(self.template / "locale"), LANG=self.locale, LC_ALL=self.locale,
                         HOME=str(self.work))
+        self.log = open(self.work / "wine.log", "wb")
         self._start_x()
         return self
 
     def _start_x(self):
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
+            # -fbdir: the screen is also the file Xvfb_screen0 (XWD), kept if the test fails.
             ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-dpi", "96",
-             "-nolisten", "tcp", "-noreset"],
+             "-nolisten", "tcp", "-noreset", "-fbdir", str(self.work)],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -224,7 +232,7 @@ class Session:
 
     def spawn(self, argv, **kwargs):
         process = subprocess.Popen([WINE[self.arch]] + list(argv), env=self.env,
-                                   stderr=kwargs.pop("stderr", subprocess.DEVNULL), **kwargs)
+                                   stderr=kwargs.pop("stderr", self.log), **kwargs)
         self.processes.append(process)
         return process
 
@@ -267,7 +275,34 @@ class Session:
         for name in keys:
             self.xdotool("key", name)
 
-    def __exit__(self, *exc):
+    def keep_failure_output(self, failure):
+        """Copies what shows why the test failed into FAILURE_OUTPUT: the
+        message, the windows' last states, the screen and standard error."""
+        folder = pathlib.Path(FAILURE_OUTPUT)
+        shutil.rmtree(folder, ignore_errors=True)
+        folder.mkdir(parents=True)
+        (folder / "failure.txt").write_text(f"{type(failure).__name__}: {failure}\n")
+        states = {}
+        if self.driver and self.driver.process.poll() is None:
+            for form in ("TForm1", "TForm2", "notice"):
+                try:
+                    states[form] = self.driver.state(form)
+                except (TestFailure, OSError, ValueError) as error:
+                    states[form] = f"no answer: {error}"
+        (folder / "states.json").write_text(json.dumps(states, ensure_ascii=False, indent=1) + "\n")
+        screen = self.work / "Xvfb_screen0"
+        if screen.exists():
+            xwd_to_png(screen.read_bytes(), folder / "screen.png")
+        self.log.flush()
+        shutil.copy(self.work / "wine.log", folder / "wine.log")
+        print(f"the failed test's output is in {folder}")
+
+    def __exit__(self, exc_type, exc, traceback):
+        if exc is not None and FAILURE_OUTPUT:
+            try:
+                self.keep_failure_output(exc)
+            except Exception as error:  # the test's own failure matters more
+                print(f"could not keep the failed test's output: {error!r}")
         if self.driver:
             self.driver.quit()
         subprocess.run([WINESERVER[self.arch], "-k"], env=self.env, timeout=60,
@@ -285,5 +320,29 @@ class Session:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait()
+        self.log.close()
         shutil.rmtree(self.work, ignore_errors=True)
         return False
+
+
+def xwd_to_png(xwd, path):
+    """Xvfb's 24-bit screen file (XWD, 32 bits a pixel) as a PNG."""
+    fields = struct.unpack(">25I", xwd[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line, colour_count = fields[7], fields[11], fields[12], fields[19]
+    check(bits_per_pixel == 32, f"the screen has {bits_per_pixel} bits a pixel")
+    pixels = xwd[header_size + 12 * colour_count:]
+    red, green, blue = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+    rows = bytearray()
+    for y in range(height):
+        line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * width]
+        rows.append(0)
+        row = bytearray(3 * width)
+        row[0::3], row[1::3], row[2::3] = line[red::4], line[green::4], line[blue::4]
+        rows += row
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    path.write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
+                     chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + chunk(b"IEND", b""))
