@@ -168,7 +168,11 @@ quick_benchmark() {
 #        alone    runs when everything else has ended, with nothing beside it.
 #   AFTER the stage whose results this one uses ("-" for none); if that one
 #   fails, this one is skipped.
-# The compute stages come in the order that starts the long waits early.
+# The compute stages come in the order that starts the long waits early. A new
+# stage is one more line here (and its packages in test_only_packages), e.g.
+#   stage core32       compute install      bash tests/core32/run.sh
+#   stage web-build    compute install      bash web/build.sh
+#   stage web-tests    wait    web-build    bash tests/web/run.sh
 test_stages() {
   stage install      compute -            install_packages "${test_packages[@]}"
   stage format       compute install      check_format
@@ -297,7 +301,7 @@ run_stages() {
       esac
     done
     [ "$(count_in_state pending)" -eq 0 ] && [ "$(count_in_state running)" -eq 0 ] && break
-    sleep 1
+    sleep 0.5
   done
   wait
 }
