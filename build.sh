@@ -226,12 +226,7 @@ launch_stage() {
   (
     set +e
     begin=$EPOCHREALTIME
-    (
-      set -e
-      # Compute stages give way to the waiting ones, whose waits are bounded.
-      if [ "${stage_kind[$name]}" = compute ]; then renice -n 10 -p "$BASHPID" >/dev/null; fi
-      eval "${stage_command[$name]}"
-    ) </dev/null >"$logs/$name.log" 2>&1
+    (set -e; eval "${stage_command[$name]}") </dev/null >"$logs/$name.log" 2>&1
     status=$?
     result=passed
     [ $status -eq 0 ] || result=failed
