@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine for this program, builds it, and then either
-# starts it (`./build.sh run`) or runs every test (`./build.sh test`).
+# Sets up a Debian 12 machine for this program and builds it, then
+#   ./build.sh run       starts it (installs and builds only the program),
+#   ./build.sh test      runs every test, stage by stage, and prints each stage's time,
+#   ./build.sh windows   cross-compiles the Windows program,
+#   ./build.sh packages run|test|windows   prints the Debian packages each one installs.
+# LIVANDRA_NO_APT=1 skips the installation, for a machine that has what is
+# needed from elsewhere.
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# What the build, the program and the tests need from Debian.
-packages=(
-  # build and run
-  g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev fonts-liberation
-  # the start-up check of the Wayland compositor, and the bare server of its test
-  libwayland-dev
+# --- What each command needs from Debian 12 ------------------------------------
+
+# Building and running the program: the compiler and build tools, the toolkit,
+# the picture decoder, the Wayland client library of the start-up check, and
+# the font the windows are drawn in.
+run_packages=(g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev libwayland-dev fonts-liberation)
+
+# The Windows program: the posix thread-model cross compilers (the ones the
+# toolchain files take; the meta packages would bring the win32-model ones
+# too, which nothing uses), its installer and its portable zip.
+windows_packages=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nsis zip)
+
+# Everything the test command runs, beyond the two sets above.
+test_only_packages=(
   # the code style check
   clang-format
   # unit and window tests; the locale sources feed the number text tests
@@ -22,27 +35,81 @@ packages=(
   clang libclang-rt-14-dev
   # the Debian package and its checks
   dpkg-dev file lintian desktop-file-utils appstream devscripts
-  # the Windows program: both cross compilers, its installer and portable zip,
-  # and 64-bit Wine for its tests
-  g++-mingw-w64-i686 g++-mingw-w64-x86-64 nsis zip wine wine64 fonts-wine
+  # 64-bit Wine for the Windows program's tests
+  wine wine64 fonts-wine
 )
+test_packages=("${run_packages[@]}" "${windows_packages[@]}" "${test_only_packages[@]}")
 
-install_missing_packages() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q '^install ok installed$' || missing+=("$p")
+packages_of() {
+  case $1 in
+    run) printf '%s\n' "${run_packages[@]}" ;;
+    windows) printf '%s\n' "${windows_packages[@]}" ;;
+    test) printf '%s\n' "${test_packages[@]}" | awk '!seen[$0]++' ;;
+  esac
+}
+
+# --- Set-up -----------------------------------------------------------------------
+
+# Says before anything starts what this machine lacks, rather than failing
+# half-way: the packages are named as Debian 12 names them.
+check_machine() {
+  local command=$1 id='' version='' name='unknown'
+  [ "${LIVANDRA_NO_APT:-}" = 1 ] && return 0
+  if [ -r /etc/os-release ]; then
+    id=$(. /etc/os-release && echo "${ID:-}")
+    version=$(. /etc/os-release && echo "${VERSION_ID:-}")
+    name=$(. /etc/os-release && echo "${PRETTY_NAME:-${ID:-unknown}}")
+  fi
+  local problem=''
+  if ! command -v apt-get >/dev/null || ! command -v dpkg-query >/dev/null; then
+    problem="this system ($name) has no apt"
+  elif [ "$id" != debian ] || [ "$version" != 12 ]; then
+    problem="this system is $name"
+  fi
+  if [ -n "$problem" ]; then
+    {
+      echo "$0 $command installs what it needs on Debian 12 (bookworm) with apt, but $problem."
+      echo "It needs these Debian 12 packages, or what your system calls them:"
+      packages_of "$command" | tr '\n' ' ' | fold -s -w 78 | sed 's/^/  /'
+      echo
+      echo "Install them yourself, then run LIVANDRA_NO_APT=1 $0 $command"
+    } >&2
+    exit 1
+  fi
+}
+
+missing_packages() {
+  local installed
+  installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "$@" 2>/dev/null | awk '$2 == "installed" { print $1 }' || true)
+  local p
+  for p in "$@"; do
+    grep -qxF "$p" <<<"$installed" || echo "$p"
   done
+}
+
+install_packages() {
+  [ "${LIVANDRA_NO_APT:-}" = 1 ] && return 0
+  local missing
+  mapfile -t missing < <(missing_packages "$@")
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "$0: needs root or sudo to install: ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-build() {
+# --- Builds -------------------------------------------------------------------------
+
+configure_and_build() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIVANDRA_WARNINGS_AS_ERRORS=ON "$@" >/dev/null
+  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
@@ -52,46 +119,250 @@ build() {
 windows_dir() { [ "$1" = i686 ] && echo build-windows || echo build-windows-x64; }
 
 build_windows() {
-  local arch=$1 dir
+  local arch=$1; shift
+  local dir
   dir=$(windows_dir "$arch")
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=MinSizeRel -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
+    -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
 }
 
+# --- The test command's stages ----------------------------------------------------
+
+check_format() {
+  # One code style, .clang-format's, in every C++ file.
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+}
+
+# The program, its tests and the benchmarks' programs; warnings are errors here.
+build_for_tests() {
+  configure_and_build build -DBUILD_TESTING=ON -DLIVANDRA_BUILD_BENCH=ON -DLIVANDRA_WARNINGS_AS_ERRORS=ON
+}
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+build_asan() {
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan
+}
+
+# The Windows program under Wine: the tests of the shipped i686 build say so
+# and skip where 32-bit Wine cannot run; the x86_64 build's always run.
+build_windows_for_tests() {
+  build_windows "$1" -DBUILD_TESTING=ON -DLIVANDRA_WARNINGS_AS_ERRORS=ON
+}
+
+test_windows() {
+  ctest --test-dir "$(windows_dir "$1")" --output-on-failure --parallel "$(nproc)"
+}
+
+# Figures only: a short start-up benchmark that never fails the run.
+quick_benchmark() {
+  bench/run.sh build 5 || echo "benchmark could not run"
+}
+
+# One line per stage:  stage NAME KIND AFTER COMMAND...
+#   KIND compute  builds or computes on every core: the compute stages run one
+#                 at a time, in this order;
+#        wait     mostly waits on an X server, weston, Wine or a browser: starts
+#                 as soon as AFTER has passed, beside whatever else runs;
+#        alone    runs when everything else has ended, with nothing beside it.
+#   AFTER the stage whose results this one uses ("-" for none); if that one
+#   fails, this one is skipped.
+# The compute stages come in the order that starts the long waits early. A new
+# stage is one more line here (and its packages in test_only_packages), e.g.
+#   stage core32       compute install      bash tests/core32/run.sh
+#   stage web-build    compute install      bash web/build.sh
+#   stage web-tests    wait    web-build    bash tests/web/run.sh
+test_stages() {
+  stage install      compute -            install_packages "${test_packages[@]}"
+  stage format       compute install      check_format
+  stage build        compute install      build_for_tests
+  stage tests        wait    build        ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+  stage package      wait    build        bash tests/package/run.sh build
+  stage asan-build   compute install      build_asan
+  stage asan-tests   wait    asan-build   ctest --preset asan
+  stage win64-build  compute install      build_windows_for_tests x86_64
+  stage win64-tests  wait    win64-build  test_windows x86_64
+  stage win32-build  compute install      build_windows_for_tests i686
+  stage win32-tests  wait    win32-build  test_windows i686
+  stage bench        alone   build        quick_benchmark
+}
+
+stage_names=()
+declare -A stage_kind stage_after stage_command stage_state stage_seconds
+
+stage() {
+  local name=$1 kind=$2 after=$3
+  shift 3
+  case $kind in compute | wait | alone) ;; *) echo "stage $name: unknown kind $kind" >&2; exit 2 ;; esac
+  if [ "$after" != - ] && [ -z "${stage_kind[$after]:-}" ]; then
+    echo "stage $name: comes after $after, which is not an earlier stage" >&2
+    exit 2
+  fi
+  stage_names+=("$name")
+  stage_kind[$name]=$kind
+  stage_after[$name]=$after
+  printf -v "stage_command[$name]" '%q ' "$@"
+  stage_state[$name]=pending
+}
+
+logs=build-logs
+started_at=$EPOCHREALTIME
+
+clock() {
+  local seconds=${1%.*}
+  printf '%d:%02d' $((seconds / 60)) $((seconds % 60))
+}
+
+elapsed_since() {
+  awk -v from="$1" -v to="$EPOCHREALTIME" 'BEGIN { printf "%.1f", to - from }'
+}
+
+# Runs in the background; its result and time go to $logs/NAME.result.
+launch_stage() {
+  local name=$1
+  stage_state[$name]=running
+  echo "[$(clock "$(elapsed_since "$started_at")")] $name started"
+  (
+    set +e
+    begin=$EPOCHREALTIME
+    (set -e; eval "${stage_command[$name]}") </dev/null >"$logs/$name.log" 2>&1
+    status=$?
+    result=passed
+    [ $status -eq 0 ] || result=failed
+    echo "$result $(elapsed_since "$begin")" >"$logs/$name.result.part"
+    mv "$logs/$name.result.part" "$logs/$name.result"
+  ) &
+}
+
+collect_finished() {
+  local name result seconds
+  for name in "${stage_names[@]}"; do
+    [ "${stage_state[$name]}" = running ] && [ -f "$logs/$name.result" ] || continue
+    read -r result seconds <"$logs/$name.result"
+    stage_state[$name]=$result
+    stage_seconds[$name]=$seconds
+    echo "[$(clock "$(elapsed_since "$started_at")")] $name $result after $(clock "$seconds")"
+  done
+}
+
+count_in_state() {
+  local state=$1 name n=0
+  for name in "${stage_names[@]}"; do
+    [ "${stage_state[$name]}" = "$state" ] && n=$((n + 1))
+  done
+  echo $n
+}
+
+run_stages() {
+  rm -rf "$logs"
+  mkdir -p "$logs"
+  local name after compute_busy
+  while :; do
+    collect_finished
+    # The compute stages run one at a time, in the table's order: none starts
+    # while one runs or an earlier one still waits for its AFTER.
+    compute_busy=''
+    for name in "${stage_names[@]}"; do
+      [ "${stage_kind[$name]}" = compute ] && [ "${stage_state[$name]}" = running ] && compute_busy=1
+    done
+    for name in "${stage_names[@]}"; do
+      [ "${stage_state[$name]}" = pending ] || continue
+      after=${stage_after[$name]}
+      if [ "$after" != - ]; then
+        case ${stage_state[$after]} in
+          pending | running)
+            [ "${stage_kind[$name]}" = compute ] && compute_busy=1
+            continue
+            ;;
+          failed | skipped)
+            stage_state[$name]=skipped
+            echo "[$(clock "$(elapsed_since "$started_at")")] $name skipped: $after did not pass"
+            continue
+            ;;
+        esac
+      fi
+      case ${stage_kind[$name]} in
+        wait) launch_stage "$name" ;;
+        compute)
+          [ -z "$compute_busy" ] && launch_stage "$name"
+          compute_busy=1
+          ;;
+        alone)
+          if [ "$(count_in_state running)" -eq 0 ] && [ "$(count_pending_before_alone)" -eq 0 ]; then
+            launch_stage "$name"
+          fi
+          ;;
+      esac
+    done
+    [ "$(count_in_state pending)" -eq 0 ] && [ "$(count_in_state running)" -eq 0 ] && break
+    sleep 0.5
+  done
+  wait
+}
+
+count_pending_before_alone() {
+  local name n=0
+  for name in "${stage_names[@]}"; do
+    [ "${stage_kind[$name]}" != alone ] && [ "${stage_state[$name]}" = pending ] && n=$((n + 1))
+  done
+  echo $n
+}
+
+report_stages() {
+  local name failed=()
+  for name in "${stage_names[@]}"; do
+    if [ "${stage_state[$name]}" = failed ]; then
+      failed+=("$name")
+      echo
+      echo "===== $name failed; its output ($logs/$name.log):"
+      cat "$logs/$name.log"
+    fi
+  done
+  echo
+  printf '%-14s %-8s %7s\n' stage result time
+  for name in "${stage_names[@]}"; do
+    printf '%-14s %-8s %7s\n' "$name" "${stage_state[$name]}" \
+      "$( [ -n "${stage_seconds[$name]:-}" ] && clock "${stage_seconds[$name]}" || echo -)"
+  done
+  printf '%-14s %-8s %7s\n' total "" "$(clock "$(elapsed_since "$started_at")")"
+  echo "(total: wall clock; the waiting stages ran beside others, so the times overlap)"
+  if [ ${#failed[@]} -gt 0 ]; then
+    echo "failed: ${failed[*]}"
+    return 1
+  fi
+}
+
+# --- Commands -------------------------------------------------------------------------
+
 case "${1:-}" in
   run)
-    install_missing_packages
-    build build
+    check_machine run
+    install_packages "${run_packages[@]}"
+    # The program alone; warnings stay warnings here.
+    configure_and_build build -DBUILD_TESTING=OFF -DLIVANDRA_BUILD_BENCH=OFF -DLIVANDRA_WARNINGS_AS_ERRORS=OFF
     exec ./build/ui/livandra
     ;;
   test)
-    install_missing_packages
-    # One code style, .clang-format's, in every C++ file.
-    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
-    build build
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
-    # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
-    cmake --preset asan >/dev/null
-    cmake --build --preset asan
-    ctest --preset asan
-    bash tests/package/run.sh build
-    # The Windows program under Wine: the tests of the shipped i686 build say
-    # so and skip where 32-bit Wine cannot run; the x86_64 build's always run.
-    for arch in i686 x86_64; do
-      build_windows "$arch"
-      ctest --test-dir "$(windows_dir "$arch")" --output-on-failure --parallel "$(nproc)"
-    done
-    # Figures only: a short start-up benchmark that never fails the run.
-    bench/run.sh build 5 || echo "benchmark could not run"
+    check_machine test
+    test_stages
+    run_stages
+    report_stages
     ;;
   windows)
-    install_missing_packages
-    build_windows x86_64
-    build_windows i686
+    check_machine windows
+    install_packages "${windows_packages[@]}"
+    build_windows x86_64 -DBUILD_TESTING=OFF -DLIVANDRA_WARNINGS_AS_ERRORS=OFF
+    build_windows i686 -DBUILD_TESTING=OFF -DLIVANDRA_WARNINGS_AS_ERRORS=OFF
+    ;;
+  packages)
+    case "${2:-}" in
+      run | test | windows) packages_of "$2" ;;
+      *) echo "usage: $0 packages run|test|windows" >&2; exit 2 ;;
+    esac
     ;;
   *)
-    echo "usage: $0 run|test|windows" >&2
+    echo "usage: $0 run|test|windows|packages" >&2
     exit 2
     ;;
 esac

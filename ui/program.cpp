@@ -2,11 +2,14 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "command_line.h"
 #include "session_bus.h"
 #include "wayland_decorations.h"
 
 #include <QApplication>
 #include <QByteArray>
+
+#include <optional>
 
 namespace program {
 
@@ -44,6 +47,12 @@ private:
 
 int Run(int& argc, char** argv, const std::function<void(TForm1&)>& shown)
 {
+    // Both before the application object, which would abort without a display
+    // and take some options as its own.
+    if (const std::optional<int> status = command_line::AnswerOptions(argc, argv))
+        return *status;
+    if (const std::optional<int> status = command_line::RefuseWithoutDisplay())
+        return *status;
     // Before the application object: the toolkit's Wayland plugin decides on
     // its GPU buffer integration from the environment (wayland_decorations.cpp
     // says when the program goes without it, and why).

@@ -11,7 +11,9 @@ class TForm1;
 
 namespace program {
 
-// Runs the program and returns its exit code. `shown`, if given, is called
+// Runs the program and returns its exit code. The command line is answered
+// first (command_line.h): --help, --version, a wrong option and a start
+// without a display end the program before any window. `shown`, if given, is called
 // once the main window has been shown, before the event loop starts.
 int Run(int& argc, char** argv, const std::function<void(TForm1&)>& shown = {});
 

@@ -223,6 +223,13 @@ desktop-file-validate "/usr/share/applications/$app_id.desktop" >/dev/null \
   || fail "the installed desktop entry does not validate"
 ok "the program, its desktop entry, its ${#icon_sizes[@]} PNG icons of the right sizes, the SVG icon and the metadata are installed"
 
+# The installed program names the package's version, without a display.
+version_output=$(env -i PATH=/usr/bin:/bin /usr/bin/livandra --version) \
+  || fail "/usr/bin/livandra --version did not exit with status 0"
+[ "${version_output%%$'\n'*}" = "livandra (Livandra) $version" ] \
+  || fail "/usr/bin/livandra --version says \"${version_output%%$'\n'*}\", not the package version $version"
+ok "/usr/bin/livandra --version names the package version $version"
+
 # --- Hardening ----------------------------------------------------------------
 
 # Control-flow protection cannot show in any program linked on Debian 12: the
