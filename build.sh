@@ -3,7 +3,8 @@
 #   ./build.sh run       starts it (installs and builds only the program),
 #   ./build.sh test      runs every test, stage by stage, and prints each stage's time,
 #   ./build.sh windows   cross-compiles the Windows program,
-#   ./build.sh packages run|test|windows   prints the Debian packages each one installs.
+#   ./build.sh web       builds the page into build-web/site/,
+#   ./build.sh packages run|test|windows|web   prints the Debian packages each one installs.
 # LIVANDRA_NO_APT=1 skips the installation, for a machine that has what is
 # needed from elsewhere.
 set -euo pipefail
@@ -37,6 +38,10 @@ test_only_packages=(
   dpkg-dev file lintian desktop-file-utils appstream devscripts
   # 64-bit Wine for the Windows program's tests
   wine wine64 fonts-wine
+  # the core's tests built for 32-bit x86 and run under user-mode emulation
+  g++-multilib qemu-user
+  # the page: emscripten, and headless Chromium driven from Python
+  emscripten chromium chromium-driver python3-selenium
 )
 test_packages=("${run_packages[@]}" "${windows_packages[@]}" "${test_only_packages[@]}")
 
@@ -44,6 +49,7 @@ packages_of() {
   case $1 in
     run) printf '%s\n' "${run_packages[@]}" ;;
     windows) printf '%s\n' "${windows_packages[@]}" ;;
+    web) echo emscripten ;;
     test) printf '%s\n' "${test_packages[@]}" | awk '!seen[$0]++' ;;
   esac
 }
@@ -169,22 +175,22 @@ quick_benchmark() {
 #   AFTER the stage whose results this one uses ("-" for none); if that one
 #   fails, this one is skipped.
 # The compute stages come in the order that starts the long waits early. A new
-# stage is one more line here (and its packages in test_only_packages), e.g.
-#   stage core32       compute install      bash tests/core32/run.sh
-#   stage web-build    compute install      bash web/build.sh
-#   stage web-tests    wait    web-build    bash tests/web/run.sh
+# stage is one more line here (and its packages in test_only_packages).
 test_stages() {
   stage install      compute -            install_packages "${test_packages[@]}"
   stage format       compute install      check_format
   stage build        compute install      build_for_tests
   stage tests        wait    build        ctest --test-dir build --output-on-failure --parallel "$(nproc)"
   stage package      wait    build        bash tests/package/run.sh build
-  stage asan-build   compute install      build_asan
-  stage asan-tests   wait    asan-build   ctest --preset asan
+  stage web-build    compute install      bash web/build.sh build-web site questionnaire_tests_wasm
+  stage web-tests    wait    web-build    env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
   stage win64-build  compute install      build_windows_for_tests x86_64
   stage win64-tests  wait    win64-build  test_windows x86_64
+  stage asan-build   compute install      build_asan
+  stage asan-tests   wait    asan-build   ctest --preset asan
   stage win32-build  compute install      build_windows_for_tests i686
   stage win32-tests  wait    win32-build  test_windows i686
+  stage core32       compute install      bash tests/core32/run.sh
   stage bench        alone   build        quick_benchmark
 }
 
@@ -319,6 +325,13 @@ report_stages() {
       cat "$logs/$name.log"
     fi
   done
+  # What each test run counted, as its runner said it.
+  echo
+  for name in "${stage_names[@]}"; do
+    [ -f "$logs/$name.log" ] || continue
+    grep -E '^[0-9]+% tests passed|^[0-9]+ passed, [0-9]+ failed|^(package|page): [0-9]+ passed' "$logs/$name.log" |
+      sed "s/^/$name: /" || true
+  done
   echo
   printf '%-14s %-8s %7s\n' stage result time
   for name in "${stage_names[@]}"; do
@@ -355,14 +368,19 @@ case "${1:-}" in
     build_windows x86_64 -DBUILD_TESTING=OFF -DLIVANDRA_WARNINGS_AS_ERRORS=OFF
     build_windows i686 -DBUILD_TESTING=OFF -DLIVANDRA_WARNINGS_AS_ERRORS=OFF
     ;;
+  web)
+    # The page, into build-web/site/; web/build.sh installs emscripten where missing.
+    check_machine web
+    exec bash web/build.sh build-web site
+    ;;
   packages)
     case "${2:-}" in
-      run | test | windows) packages_of "$2" ;;
-      *) echo "usage: $0 packages run|test|windows" >&2; exit 2 ;;
+      run | test | windows | web) packages_of "$2" ;;
+      *) echo "usage: $0 packages run|test|windows|web" >&2; exit 2 ;;
     esac
     ;;
   *)
-    echo "usage: $0 run|test|windows|packages" >&2
+    echo "usage: $0 run|test|windows|web|packages" >&2
     exit 2
     ;;
 esac

@@ -13,7 +13,7 @@ from browser import check, check_equal
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WASM_TESTS = ROOT / "build-web" / "tests" / "web" / "questionnaire_tests_wasm.js"
-NATIVE_TESTS = ROOT / "build-web-native" / "tests" / "core" / "questionnaire_tests"
+NATIVE_TESTS = ROOT / os.environ.get("LIVANDRA_NATIVE_BUILD", "build-web-native") / "tests" / "core" / "questionnaire_tests"
 SKIPS_ALLOWED_IN_WASM = (
     "long double has no 64-bit significand here",
     "this standard library has no floating-point to_chars to compare with",
