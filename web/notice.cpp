@@ -37,13 +37,12 @@ void Notice::Open(val parent, std::string_view text, std::function<void()> dismi
     button.set("type", std::string("button"));
     SetDisplayText(button, forms::design::NoticeButton);
 
-    bindings_.push_back(std::make_unique<EventBinding>(button, "click", [this](val) {
-        if (MayBeDismissed())
+    // A click made by a key (Enter, Space) has no click count, and keys, like
+    // Escape, always dismiss the notice; only the mouse is held back.
+    bindings_.push_back(std::make_unique<EventBinding>(button, "click", [this](val event) {
+        const bool byKey = event["detail"].as<int>() == 0;
+        if (byKey || MayBeDismissed())
             dialog_.call<void>("close");
-    }));
-    bindings_.push_back(std::make_unique<EventBinding>(dialog_, "cancel", [this](val event) {
-        if (!MayBeDismissed())
-            event.call<void>("preventDefault");
     }));
     bindings_.push_back(std::make_unique<EventBinding>(dialog_, "close", [this](val) { Close(); }));
 

@@ -116,11 +116,12 @@ def test_all_no_notice_then_fresh_pass():
         scripted_answers(driver, set(), 78)  # statements 2 to 79
         check_equal(state(driver)["label6"], "Ворос №80", "at the last statement")
         control(driver, "RadioGroup1.No").click()
-        # The 80th press and, at once, a press on the notice's button: the
-        # second half of a double click does not dismiss it unread.
+        # The 80th press and, at once, a mouse click on the notice's button:
+        # the second half of a double click does not dismiss it unread.
         driver.execute_script("""
             document.querySelector('main.form1 [data-name="Button1"]').click();
-            document.querySelector('dialog.notice button').click();""")
+            document.querySelector('dialog.notice button')
+                .dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true, detail: 1}));""")
         notice = driver.find_element("css selector", "dialog.notice")
         check(notice.get_attribute("open") is not None, "notice open after a double press")
         check_equal(notice.find_element("css selector", ".notice-text").text, NOTICE, "notice text")
