@@ -25,11 +25,8 @@ fi
 if [ -d /usr/share/nodejs ]; then
   export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 fi
-# Debian's emscripten keeps its cache under /usr/share; a user without
-# write access there gets one of their own.
-if [ ! -w /usr/share/emscripten/cache ] && [ -z "${EM_CACHE:-}" ]; then
-  export EM_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/emscripten
-fi
+# Debian's emscripten ships its system libraries prebuilt in a frozen cache
+# under /usr/share, which every user reads and nobody writes.
 
 emcmake cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=MinSizeRel -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
 if [ $# -eq 0 ]; then
