@@ -151,13 +151,28 @@ build_asan() {
   cmake --build --preset asan
 }
 
-# The Windows program under Wine: the tests of the shipped i686 build say so
-# and skip where 32-bit Wine cannot run; the x86_64 build's always run.
+# Whether this machine's Wine starts programs of the architecture: some
+# kernels cannot execute 32-bit x86 code at all.
+wine_runs() {
+  local loader=/usr/lib/wine/wine64
+  [ "$1" = i686 ] && loader=/usr/lib/wine/wine
+  "$loader" --version >/dev/null 2>&1
+}
+
+# The Windows program and its tests under Wine. Where Wine cannot start the
+# architecture's programs, only the program and its packages are built,
+# warnings still errors, and the tests say why they did not run.
 build_windows_for_tests() {
-  build_windows "$1" -DBUILD_TESTING=ON -DLIVANDRA_WARNINGS_AS_ERRORS=ON
+  local testing=ON
+  wine_runs "$1" || testing=OFF
+  build_windows "$1" -DBUILD_TESTING=$testing -DLIVANDRA_WARNINGS_AS_ERRORS=ON
 }
 
 test_windows() {
+  if ! wine_runs "$1"; then
+    echo "skipped: this machine's Wine cannot start $1 programs; the core's 32-bit arithmetic is tested by core32"
+    return 0
+  fi
   ctest --test-dir "$(windows_dir "$1")" --output-on-failure --parallel "$(nproc)"
 }
 

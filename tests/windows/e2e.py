@@ -228,7 +228,7 @@ def focused(driver):
 
 
 def wait_focus(driver, control_id, what):
-    until(f"the keyboard on {what}", lambda: focused(driver) == control_id, timeout=10)
+    until(f"the keyboard on {what}", lambda: focused(driver) == control_id, timeout=ws.seconds(10))
 
 
 def test_keyboard(args):
@@ -629,7 +629,7 @@ def test_installer(args):
         check(uninstaller.exists(), "no uninstaller")
         check(session.run([str(uninstaller), "/S"]) == 0, "the silent uninstall failed")
         until("the uninstaller to finish",
-              lambda: not installed[0].parent.exists() and not shortcut.exists(), timeout=60)
+              lambda: not installed[0].parent.exists() and not shortcut.exists(), timeout=ws.seconds(60))
         check(session.run(["reg", "query", key]) != 0, "the uninstall key is left behind")
         leftovers = [p for p in users.glob("*/AppData/**/*") if "ivandra" in p.name]
         check(not leftovers, f"left behind: {leftovers}")

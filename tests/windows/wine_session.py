@@ -39,7 +39,16 @@ WS_THICKFRAME = 0x00040000
 WS_SYSMENU = 0x00080000
 BST_CHECKED = 1
 
-DEFAULT_TIMEOUT = 30.0
+# Every wait scales with LIVANDRA_WINE_SLOWNESS, for a Wine that runs many
+# times slower than usual (a 32-bit guest under full-system emulation).
+SLOWNESS = float(os.environ.get("LIVANDRA_WINE_SLOWNESS", "1"))
+
+
+def seconds(value):
+    return value * SLOWNESS
+
+
+DEFAULT_TIMEOUT = seconds(30.0)
 
 # Where a failed test leaves its screen, the program's standard error and the
 # windows' last states (set by the test runner; None keeps nothing).
@@ -87,7 +96,7 @@ def can_run(arch):
     if not os.access(wine, os.X_OK):
         return False, f"{wine} is not installed"
     try:
-        result = subprocess.run([wine, "--version"], capture_output=True, timeout=60)
+        result = subprocess.run([wine, "--version"], capture_output=True, timeout=seconds(60))
     except OSError as error:
         return False, f"{wine} does not start: {error}"
     if result.returncode != 0:
@@ -106,14 +115,14 @@ def make_template(directory, arch):
     directory.mkdir(parents=True, exist_ok=True)
     env = base_env(prefix, arch)
     try:
-        subprocess.run([WINE[arch], "wineboot", "--init"], env=env, check=True, timeout=300,
+        subprocess.run([WINE[arch], "wineboot", "--init"], env=env, check=True, timeout=seconds(300),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         subprocess.run([WINE[arch], "reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed",
-                        "/d", "N", "/f"], env=env, check=True, timeout=120,
+                        "/d", "N", "/f"], env=env, check=True, timeout=seconds(120),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([WINESERVER[arch], "-w"], env=env, timeout=120)
+        subprocess.run([WINESERVER[arch], "-w"], env=env, timeout=seconds(120))
     finally:
-        subprocess.run([WINESERVER[arch], "-k"], env=env, timeout=60, stderr=subprocess.DEVNULL)
+        subprocess.run([WINESERVER[arch], "-k"], env=env, timeout=seconds(60), stderr=subprocess.DEVNULL)
     fonts = prefix / "drive_c" / "windows" / "Fonts"
     fonts.mkdir(parents=True, exist_ok=True)
     for font in pathlib.Path("/usr/share/wine/fonts").glob("*"):
@@ -121,7 +130,7 @@ def make_template(directory, arch):
     locales = directory / "locale"
     locales.mkdir(exist_ok=True)
     for name, source in (("ru_RU.UTF-8", "ru_RU"), ("en_US.UTF-8", "en_US")):
-        subprocess.run(["localedef", "-i", source, "-f", "UTF-8", str(locales / name)], timeout=120,
+        subprocess.run(["localedef", "-i", source, "-f", "UTF-8", str(locales / name)], timeout=seconds(120),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         check((locales / name).exists(), f"localedef could not compile {name}")
     (directory / "made").write_text(arch + "\n")
@@ -172,7 +181,7 @@ class Driver:
         try:
             self.process.stdin.write(b"quit\n")
             self.process.stdin.flush()
-            self.process.wait(timeout=20)
+            self.process.wait(timeout=seconds(20))
         except (OSError, subprocess.TimeoutExpired):
             self.process.kill()
 
@@ -206,7 +215,7 @@ class Session:
     def __enter__(self):
         self.work = pathlib.Path(tempfile.mkdtemp(prefix="livandra-wine."))
         self.prefix = self.work / "prefix"
-        subprocess.run(["cp", "-a", str(self.template / "prefix"), str(self.prefix)], check=True, timeout=120)
+        subprocess.run(["cp", "-a", str(self.template / "prefix"), str(self.prefix)], check=True, timeout=seconds(120))
         self.env = base_env(self.prefix, self.arch)
         self.env.update(LOCPATH=str(self.template / "locale"), LANG=self.locale, LC_ALL=self.locale,
                         HOME=str(self.work))
@@ -236,7 +245,7 @@ class Session:
         self.processes.append(process)
         return process
 
-    def run(self, argv, timeout=120):
+    def run(self, argv, timeout=seconds(120)):
         """Runs a Windows program to its end; returns its exit code."""
         process = self.spawn(argv, stdout=subprocess.DEVNULL)
         return process.wait(timeout=timeout)
@@ -263,7 +272,7 @@ class Session:
             raise TestFailure("the program did not end")
 
     def xdotool(self, *args):
-        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=30)
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True, timeout=seconds(30))
 
     def click_at(self, x, y):
         """A real mouse click at a point of the screen."""
@@ -305,18 +314,18 @@ class Session:
                 print(f"could not keep the failed test's output: {error!r}")
         if self.driver:
             self.driver.quit()
-        subprocess.run([WINESERVER[self.arch], "-k"], env=self.env, timeout=60,
+        subprocess.run([WINESERVER[self.arch], "-k"], env=self.env, timeout=seconds(60),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         for process in self.processes:
             try:
-                process.wait(timeout=20)
+                process.wait(timeout=seconds(20))
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
         if self.xvfb:
             self.xvfb.send_signal(signal.SIGTERM)
             try:
-                self.xvfb.wait(timeout=20)
+                self.xvfb.wait(timeout=seconds(20))
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait()
