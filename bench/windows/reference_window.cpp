@@ -1,18 +1,25 @@
 // The yardstick for the Windows start-up: a bare Win32 window with the same
 // controls, sizes and texts as the program's main window in its first state
-// (forms/form1.h), written the plain way. Labels are STATIC controls, the
-// group, its options and the buttons BUTTON controls, all in the system's
-// message font (bold for the two emphasised labels), on the face colour
-// painted by the class brush. There is no picture, no icon and no COM: it
-// shows what a window of these controls costs by itself. It exits with code 0
-// once painted, exactly as the probed program does (paint_probe.h).
+// (forms/form1.h), written the plain way. The picture is decoded the way the
+// system offers (the Windows Imaging Component, through COM, on the main
+// thread) and shown by a STATIC bitmap control at the size the program draws
+// it; the icon and the manifest are the program's own resources. Labels are
+// STATIC controls, the group, its options and the buttons BUTTON controls,
+// all in the system's message font (bold for the two emphasised labels), on
+// the face colour painted by the class brush. It exits with code 0 once
+// painted, exactly as the probed program does (paint_probe.h).
 
+#include "forms/fit_picture.h"
 #include "forms/form1.h"
 #include "paint_probe.h"
 #include "questionnaire/test_flow.h"
+#include "resources/embedded.h"
 
 #include <commctrl.h>
+#include <objbase.h>
+#include <wincodec.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -61,6 +68,44 @@ HWND Label(HWND parent, const forms::Label& label, std::string_view text, DWORD 
                  {label.at.left, label.at.top, size.right, size.bottom}, font);
 }
 
+// The embedded JPEG as a bitmap, or none where it cannot be decoded.
+HBITMAP DecodePicture(SIZE& size)
+{
+    const auto jpeg = resources::BackgroundJpeg();
+    HBITMAP bitmap = nullptr;
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapDecoder* decoder = nullptr;
+    IWICBitmapFrameDecode* frame = nullptr;
+    IWICFormatConverter* converter = nullptr;
+    UINT width = 0;
+    UINT height = 0;
+    if (SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateStream(&stream)) &&
+        SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(jpeg.data()), static_cast<DWORD>(jpeg.size()))) &&
+        SUCCEEDED(factory->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnDemand, &decoder)) &&
+        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+        SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGR, WICBitmapDitherTypeNone, nullptr, 0.0,
+                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(converter->GetSize(&width, &height))) {
+        BITMAPINFO info{};
+        info.bmiHeader = {
+            sizeof info.bmiHeader, static_cast<LONG>(width), -static_cast<LONG>(height), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap && FAILED(converter->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(bits)))) {
+            DeleteObject(bitmap);
+            bitmap = nullptr;
+        }
+        size = {static_cast<LONG>(width), static_cast<LONG>(height)};
+    }
+    for (IUnknown* object : std::initializer_list<IUnknown*>{converter, frame, decoder, stream, factory})
+        if (object)
+            object->Release();
+    return bitmap;
+}
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -77,6 +122,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
 
@@ -84,6 +130,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProc;
     windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     windowClass.lpszClassName = L"LivandraReference";
@@ -102,8 +149,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     metrics.lfMessageFont.lfWeight = FW_BOLD;
     HFONT bold = CreateFontIndirectW(&metrics.lfMessageFont);
 
-    // Back to front, in the program's order and first state: the texts
-    // shown, "Вы:" and the group hidden, the group disabled.
+    // Back to front, in the program's order and first state: the picture,
+    // the texts shown, "Вы:" and the group hidden, the group disabled.
+    SIZE pictureSize{0, 0};
+    HBITMAP picture = DecodePicture(pictureSize);
+    const forms::Rect fit =
+        forms::FitPicture({static_cast<int>(pictureSize.cx), static_cast<int>(pictureSize.cy)}, layout::ClientSize);
+    HWND image = Child(window, L"STATIC", L"", SS_BITMAP | SS_REALSIZECONTROL | WS_VISIBLE, fit, nullptr);
+    SendMessageW(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
     Label(window, layout::Label1, questionnaire::IntroductionText, WS_VISIBLE, regular);
     Label(window, layout::Label4, {}, WS_VISIBLE, regular);
     Label(window, layout::Label6, {}, WS_VISIBLE, bold);
@@ -135,5 +188,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     DestroyWindow(window);
     DeleteObject(regular);
     DeleteObject(bold);
+    if (picture)
+        DeleteObject(picture);
+    if (SUCCEEDED(com))
+        CoUninitialize();
     return static_cast<int>(msg.wParam);
 }
