@@ -160,7 +160,17 @@ class Driver:
         return answer
 
     def state(self, form):
+        """The form's state once two readings in a row agree. The driver reads
+        the controls one after another, and only their texts wait for the
+        program's thread: a reading that a handler runs through takes some
+        controls from before the handler and some from after it."""
         answer = self.ask(f"state {form}")
+        deadline = time.monotonic() + DEFAULT_TIMEOUT
+        while time.monotonic() < deadline:
+            again = self.ask(f"state {form}")
+            if again == answer:
+                break
+            answer = again
         return None if answer == "none" else json.loads(answer)
 
     def click(self, form, control):
