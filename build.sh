@@ -199,10 +199,10 @@ test_stages() {
   stage package      wait    build        bash tests/package/run.sh build
   stage web-build    compute install      bash web/build.sh build-web site questionnaire_tests_wasm
   stage web-tests    wait    web-build    env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
-  stage asan-build   compute install      build_asan
-  stage asan-tests   wait    asan-build   ctest --preset asan
   stage win64-build  compute install      build_windows_for_tests x86_64
   stage win64-tests  wait    win64-build  test_windows x86_64
+  stage asan-build   compute install      build_asan
+  stage asan-tests   wait    asan-build   ctest --preset asan
   stage win32-build  compute install      build_windows_for_tests i686
   stage win32-tests  wait    win32-build  test_windows i686
   stage core32       compute install      bash tests/core32/run.sh
