@@ -210,7 +210,7 @@ test_stages() {
 }
 
 stage_names=()
-declare -A stage_kind stage_after stage_command stage_state stage_seconds
+declare -A stage_kind stage_after stage_command stage_state stage_seconds stage_cpu
 
 stage() {
   local name=$1 kind=$2 after=$3
@@ -251,18 +251,25 @@ launch_stage() {
     status=$?
     result=passed
     [ $status -eq 0 ] || result=failed
-    echo "$result $(elapsed_since "$begin")" >"$logs/$name.result.part"
+    # The CPU time of the stage's processes, user and system: "times" gives
+    # the children's on its second line, as "1m2.500s 0m3.250s". It writes
+    # to a file, since in a pipe it would run in a child of its own.
+    times >"$logs/$name.times"
+    cpu=$(tail -n 1 "$logs/$name.times" |
+      awk '{ s = 0; for (i = 1; i <= 2; i++) { split($i, p, "m"); s += p[1] * 60 + p[2] } printf "%d", s }')
+    echo "$result $(elapsed_since "$begin") $cpu" >"$logs/$name.result.part"
     mv "$logs/$name.result.part" "$logs/$name.result"
   ) &
 }
 
 collect_finished() {
-  local name result seconds
+  local name result seconds cpu
   for name in "${stage_names[@]}"; do
     [ "${stage_state[$name]}" = running ] && [ -f "$logs/$name.result" ] || continue
-    read -r result seconds <"$logs/$name.result"
+    read -r result seconds cpu <"$logs/$name.result"
     stage_state[$name]=$result
     stage_seconds[$name]=$seconds
+    stage_cpu[$name]=$cpu
     echo "[$(clock "$(elapsed_since "$started_at")")] $name $result after $(clock "$seconds")"
   done
 }
@@ -348,13 +355,17 @@ report_stages() {
       sed "s/^/$name: /" || true
   done
   echo
-  printf '%-14s %-8s %7s\n' stage result time
+  local cpu_total=0
+  printf '%-14s %-8s %7s %7s\n' stage result time cpu
   for name in "${stage_names[@]}"; do
-    printf '%-14s %-8s %7s\n' "$name" "${stage_state[$name]}" \
-      "$( [ -n "${stage_seconds[$name]:-}" ] && clock "${stage_seconds[$name]}" || echo -)"
+    printf '%-14s %-8s %7s %7s\n' "$name" "${stage_state[$name]}" \
+      "$( [ -n "${stage_seconds[$name]:-}" ] && clock "${stage_seconds[$name]}" || echo -)" \
+      "$( [ -n "${stage_cpu[$name]:-}" ] && clock "${stage_cpu[$name]}" || echo -)"
+    cpu_total=$((cpu_total + ${stage_cpu[$name]:-0}))
   done
-  printf '%-14s %-8s %7s\n' total "" "$(clock "$(elapsed_since "$started_at")")"
-  echo "(total: wall clock; the waiting stages ran beside others, so the times overlap)"
+  printf '%-14s %-8s %7s %7s\n' total "" "$(clock "$(elapsed_since "$started_at")")" "$(clock "$cpu_total")"
+  echo "(time: wall clock; the waiting stages ran beside others, so the times overlap."
+  echo " cpu: user and system time of the stage's processes, on all cores.)"
   if [ ${#failed[@]} -gt 0 ]; then
     echo "failed: ${failed[*]}"
     return 1

@@ -12,7 +12,8 @@ dir=${1:-build-core32}
 jobs=$(nproc)
 [ "$jobs" -le 2 ] || jobs=2
 
+# MinSizeRel: the optimisation the shipped Windows program is built with.
 cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=MinSizeRel -DLIVANDRA_WARNINGS_AS_ERRORS=ON >/dev/null
 cmake --build "$dir" --target questionnaire_tests --parallel "$jobs"
 ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --no-tests=error
