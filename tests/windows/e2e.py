@@ -39,15 +39,14 @@ def answer_and_advance(driver, index, answer_id):
     driver.click("TForm1", answer_id)
     until(f"the answer to statement {index} to enable the button",
           lambda: control(driver.state("TForm1"), ws.BUTTON1)["enabled"])
-    state = driver.state("TForm1")
+    state = driver.settled("TForm1")
     check(control(state, answer_id)["checked"] == ws.BST_CHECKED, f"statement {index}: the answer is not checked")
     driver.click("TForm1", ws.BUTTON1)
 
 
 def start_pass(driver):
     driver.click("TForm1", ws.BUTTON1)
-    return until("statement 1", lambda: (lambda s: s if text(s, ws.LABEL6) == question(1) else None)(
-        driver.state("TForm1")))
+    return driver.wait_state("TForm1", "statement 1", lambda s: text(s, ws.LABEL6) == question(1))
 
 
 def check_statement_state(state, number):
@@ -69,8 +68,7 @@ def run_pass(driver, yes_statements, start=True, first=1):
     if start:
         start_pass(driver)
     for number in range(first, STATEMENT_COUNT + 1):
-        state = until(f"statement {number}", lambda: (lambda s: s if text(s, ws.LABEL6) == question(number) else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", f"statement {number}", lambda s: text(s, ws.LABEL6) == question(number))
         check_statement_state(state, number)
         answer_and_advance(driver, number, ws.RADIO_YES if number in yes_statements else ws.RADIO_NO)
 
@@ -93,8 +91,7 @@ def test_pass(args, locale):
         check(not control(state, ws.RADIO_GROUP)["visible"], "the answer group is shown in the introduction")
         driver = session.driver
         run_pass(driver, PASS_YES)
-        state = until("the result", lambda: (lambda s: s if control(s, ws.BUTTON1)["text"] == "Сначала" else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", "the result", lambda s: control(s, ws.BUTTON1)["text"] == "Сначала")
         result = text(state, ws.LABEL4)
         lines = result.split("\r\n")
         check(len(lines) == 5, f"the result has {len(lines)} lines: {result!r}")
@@ -106,8 +103,7 @@ def test_pass(args, locale):
         check(control(state, ws.BUTTON1)["enabled"], "Сначала is disabled")
         # "Сначала" begins a fresh pass.
         driver.click("TForm1", ws.BUTTON1)
-        state = until("a fresh pass", lambda: (lambda s: s if text(s, ws.LABEL6) == question(1) else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", "a fresh pass", lambda s: text(s, ws.LABEL6) == question(1))
         check_statement_state(state, 1)
         driver.click("TForm1", ws.BUTTON2)
         check(session.exit_code() == 0, "the program did not end with 0")
@@ -129,30 +125,27 @@ def test_notice(args):
         left, top, right, bottom = notice["rect"]
         check(abs((left + right) // 2 - 640) <= 2 and abs((top + bottom) // 2 - 512) <= 2,
               f"the notice is not centred: {notice['rect']}")
-        main = driver.state("TForm1")
+        main = driver.settled("TForm1")
         check(not main["enabled"], "the main window takes input behind the notice")
         check(text(main, ws.LABEL4) != "" and control(main, ws.BUTTON1)["text"] == "Результат",
               "the last statement is not on show behind the notice")
         driver.click("notice", ws.NOTICE_OK)
         driver.wait_gone("notice")
-        state = until("the fresh pass", lambda: (lambda s: s if s["enabled"] and text(s, ws.LABEL6) == question(1) else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", "the fresh pass", lambda s: s["enabled"] and text(s, ws.LABEL6) == question(1))
         check_statement_state(state, 1)
         check(control(state, ws.LABEL3)["visible"] and control(state, ws.LABEL1)["visible"], "the labels stay hidden")
         # A click posted to the disabled advance button does nothing: after
         # the answer that enables it, statement 1 is still on show.
         driver.click("TForm1", ws.BUTTON1)
         driver.click("TForm1", ws.RADIO_YES)
-        state = until("the answer", lambda: (lambda s: s if control(s, ws.BUTTON1)["enabled"] else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", "the answer", lambda s: control(s, ws.BUTTON1)["enabled"])
         check(text(state, ws.LABEL6) == question(1), f"a disabled button advanced to {text(state, ws.LABEL6)!r}")
         driver.click("TForm1", ws.RADIO_NO)
         until("нет", lambda: control(driver.state("TForm1"), ws.RADIO_NO)["checked"] == ws.BST_CHECKED)
         driver.click("TForm1", ws.BUTTON1)
         # The fresh pass counts from zero: one yes gives 100 for its block.
         run_pass(driver, {80}, start=False, first=2)
-        state = until("the result", lambda: (lambda s: s if control(s, ws.BUTTON1)["text"] == "Сначала" else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", "the result", lambda s: control(s, ws.BUTTON1)["text"] == "Сначала")
         check("100" in text(state, ws.LABEL4).split("\r\n")[4], f"the second pass scored {text(state, ws.LABEL4)!r}")
         driver.close("TForm1")
         check(session.exit_code() == 0, "the program did not end with 0")
@@ -178,8 +171,7 @@ def test_information_window(args):
         driver = session.driver
         start_pass(driver)
         driver.click("TForm1", ws.RADIO_NO)
-        before = until("the answer", lambda: (lambda s: s if control(s, ws.BUTTON1)["enabled"] else None)(
-            driver.state("TForm1")))
+        before = driver.wait_state("TForm1", "the answer", lambda s: control(s, ws.BUTTON1)["enabled"])
         first_text = None
         for closer in CLOSERS:
             session.click_at(*centre_of(before, ws.BUTTON3))
@@ -193,7 +185,7 @@ def test_information_window(args):
             check(first_text in (None, reference), "a second opening shows another text")
             first_text = reference
             check(control(form2, ws.FORM2_BUTTON1)["rect"] == [212, 424, 287, 449], "Выход is not in its place")
-            main = driver.state("TForm1")
+            main = driver.settled("TForm1")
             check(not main["enabled"], "the main window is enabled under the information window")
             if closer != "close":
                 # A real click on the main window's "Выход" must do nothing. The
@@ -212,9 +204,10 @@ def test_information_window(args):
             else:
                 driver.close("TForm2")
             driver.wait_gone("TForm2")
-            after = until("the main window enabled", lambda: "ended" if session.program.poll() is not None else (
-                lambda s: s if s and s["enabled"] else None)(driver.state("TForm1")))
-            check(after != "ended", f"{closer}: the program ended: the click on the disabled main window got through")
+            ended = until("the main window enabled", lambda: "ended" if session.program.poll() is not None else (
+                lambda s: "enabled" if s and s["enabled"] else None)(driver.state("TForm1")))
+            check(ended != "ended", f"{closer}: the program ended: the click on the disabled main window got through")
+            after = driver.settled("TForm1")
             for item in (ws.LABEL4, ws.LABEL6, ws.BUTTON1):
                 check(text(after, item) == text(before, item), f"{closer}: control {item} changed")
             check(control(after, ws.RADIO_NO)["checked"] == ws.BST_CHECKED and control(after, ws.BUTTON1)["enabled"],
@@ -267,8 +260,7 @@ def test_keyboard(args):
             session.key("Tab")
             wait_focus(driver, ws.BUTTON1, "the advance button")
             session.key("Return")
-        state = until("the result", lambda: (lambda s: s if control(s, ws.BUTTON1)["text"] == "Сначала" else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", "the result", lambda s: control(s, ws.BUTTON1)["text"] == "Сначала")
         shares = text(state, ws.LABEL4).split("\r\n")[1:]
         check(len(shares) == 4 and all("на 25%" in line for line in shares), f"all yes does not give 25 each: {shares!r}")
         wait_focus(driver, ws.BUTTON1, "Сначала")
@@ -356,7 +348,7 @@ def check_layout(args, dpi):
         check(bottom - top == 3 * scaled(LINE_HEIGHT, dpi) and low <= right - left <= high,
               f"Label1 is {right - left}x{bottom - top}")
         start_pass(driver)
-        state = driver.state("TForm1")
+        state = driver.settled("TForm1")
         check(text(state, ws.LABEL1) == INSTRUCTION, f"Label1 reads {text(state, ws.LABEL1)!r}")
         label4 = control(state, ws.LABEL4)
         lines = label4["text"].count("\r\n") + 1
@@ -411,7 +403,7 @@ def test_density_change(args):
         until("the resized main window", lambda: driver.state("TForm1")["rect"] == [465, 311, 885, 641])
         suggested = [400, 200, 1030, 695]
         send_dpi_changed(driver, "TForm1", 144, suggested)
-        state = driver.state("TForm1")
+        state = driver.settled("TForm1")
         check(state["rect"] == suggested, f"the main window is at {state['rect']}, not at the suggested {suggested}")
         check_places(state, FORM1_LAYOUT, 144, "main window at 144 dpi")
         left, top, right, bottom = control(state, ws.LABEL1)["rect"]
@@ -421,14 +413,14 @@ def test_density_change(args):
         # And back, to the suggested rectangle again.
         suggested = [430, 250, 830, 560]
         send_dpi_changed(driver, "TForm1", 96, suggested)
-        state = driver.state("TForm1")
+        state = driver.settled("TForm1")
         check(state["rect"] == suggested, f"the main window is at {state['rect']}, not at the suggested {suggested}")
         check_places(state, FORM1_LAYOUT, 96, "main window back at 96 dpi")
         driver.click("TForm1", ws.BUTTON3)
         driver.wait_form("TForm2")
         suggested = [300, 100, 800, 900]
         send_dpi_changed(driver, "TForm2", 144, suggested)
-        form2 = driver.state("TForm2")
+        form2 = driver.settled("TForm2")
         check(form2["rect"] == suggested, f"the information window is at {form2['rect']}, not at {suggested}")
         check_places(form2, {ws.FORM2_BUTTON1: FORM2_BUTTON1_LAYOUT}, 144, "information window at 144 dpi")
         driver.close("TForm2")
@@ -452,7 +444,7 @@ def test_minimise(args):
         # take key presses the user cannot see. Wine's SetFocus refuses a
         # minimised window, so under Wine the restore below is what shows it.
         check(driver.ask("activate TForm1 1") == "ok", "no activation was sent")
-        state = driver.state("TForm1")
+        state = driver.settled("TForm1")
         check(state["focus"] in (0, ws.BUTTON2), f"activated while minimised, control {state['focus']} has the keyboard")
         check(driver.ask(f"show TForm1 {SW_RESTORE}") == "ok", "the window could not be restored")
         until("the restored window", lambda: not driver.state("TForm1")["iconic"])
@@ -497,8 +489,7 @@ def test_picture(args):
         # Enlarged: taller than the proportions, the picture takes the width
         # and leaves the bottom rows to the face colour.
         check(driver.ask("move TForm1 465 311 500 400") == "ok", "the window could not be resized")
-        state = until("the enlarged window", lambda: (lambda s: s if s["client"] != list(FORM1_CLIENT) else None)(
-            driver.state("TForm1")))
+        state = driver.wait_state("TForm1", "the enlarged window", lambda s: s["client"] != list(FORM1_CLIENT))
         client_width, client_height = state["client"]
         width, height = fitted(PICTURE_SIZE, state["client"])
         check(width == client_width and height < client_height, f"the fit in {state['client']} is {width}x{height}")

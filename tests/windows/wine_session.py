@@ -160,10 +160,16 @@ class Driver:
         return answer
 
     def state(self, form):
-        """The form's state once two readings in a row agree. The driver reads
-        the controls one after another, and only their texts wait for the
+        """One reading of the form's state, for polling. The driver reads the
+        controls one after another, and only their texts wait for the
         program's thread: a reading that a handler runs through takes some
-        controls from before the handler and some from after it."""
+        controls from before the handler and some from after it. A state to
+        check comes from settled() or wait_state()."""
+        answer = self.ask(f"state {form}")
+        return None if answer == "none" else json.loads(answer)
+
+    def settled(self, form):
+        """The form's state once two readings in a row agree."""
         answer = self.ask(f"state {form}")
         deadline = time.monotonic() + DEFAULT_TIMEOUT
         while time.monotonic() < deadline:
@@ -172,6 +178,15 @@ class Driver:
                 break
             answer = again
         return None if answer == "none" else json.loads(answer)
+
+    def wait_state(self, form, what, condition, timeout=DEFAULT_TIMEOUT):
+        """The settled state of the form once `condition` holds for it."""
+        def ready():
+            if not condition(self.state(form)):
+                return None
+            state = self.settled(form)
+            return state if condition(state) else None
+        return until(what, ready, timeout)
 
     def click(self, form, control):
         answer = self.ask(f"click {form} {control}")
