@@ -170,14 +170,14 @@ class Driver:
 
     def settled(self, form):
         """The form's state once two readings in a row agree."""
-        answer = self.ask(f"state {form}")
+        state = self.state(form)
         deadline = time.monotonic() + DEFAULT_TIMEOUT
         while time.monotonic() < deadline:
-            again = self.ask(f"state {form}")
-            if again == answer:
+            again = self.state(form)
+            if again == state:
                 break
-            answer = again
-        return None if answer == "none" else json.loads(answer)
+            state = again
+        return state
 
     def wait_state(self, form, what, condition, timeout=DEFAULT_TIMEOUT):
         """The settled state of the form once `condition` holds for it."""
