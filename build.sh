@@ -22,8 +22,8 @@ run_packages=(g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev libwayl
 # too, which nothing uses), its installer and its portable zip.
 windows_packages=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nsis zip)
 
-# Everything the test command runs, beyond the two sets above.
-test_only_packages=(
+# What the tests of this machine's own build run, beyond the run set.
+native_test_packages=(
   # the code style check
   clang-format
   # unit and window tests; the locale sources feed the number text tests
@@ -36,6 +36,12 @@ test_only_packages=(
   clang libclang-rt-14-dev
   # the Debian package and its checks
   dpkg-dev file lintian desktop-file-utils appstream devscripts
+)
+
+# The other targets and what runs their tests: the largest share of the
+# download, installed while this machine's own build compiles.
+cross_test_packages=(
+  "${windows_packages[@]}"
   # 64-bit Wine for the Windows program's tests
   wine wine64 fonts-wine
   # the core's tests built for 32-bit x86 and run under user-mode emulation
@@ -43,7 +49,7 @@ test_only_packages=(
   # the page: emscripten, and headless Chromium driven from Python
   emscripten chromium chromium-driver python3-selenium
 )
-test_packages=("${run_packages[@]}" "${windows_packages[@]}" "${test_only_packages[@]}")
+test_packages=("${run_packages[@]}" "${native_test_packages[@]}" "${cross_test_packages[@]}")
 
 packages_of() {
   case $1 in
@@ -184,29 +190,32 @@ quick_benchmark() {
 # One line per stage:  stage NAME KIND AFTER COMMAND...
 #   KIND compute  builds or computes on every core: the compute stages run one
 #                 at a time, in this order;
-#        wait     mostly waits on an X server, weston, Wine or a browser: starts
-#                 as soon as AFTER has passed, beside whatever else runs;
+#        wait     mostly waits on an X server, weston, Wine, a browser or apt's
+#                 download: starts as soon as AFTER has passed, beside
+#                 whatever else runs;
 #        alone    runs when everything else has ended, with nothing beside it.
-#   AFTER the stage whose results this one uses ("-" for none); if that one
-#   fails, this one is skipped.
+#   AFTER the stages whose results this one uses, comma-separated ("-" for
+#   none); if one of them fails, this one is skipped.
 # The compute stages come in the order that starts the long waits early. A new
-# stage is one more line here (and its packages in test_only_packages).
+# stage is one more line here (and its packages in native_test_packages or
+# cross_test_packages).
 test_stages() {
-  stage install      compute -            install_packages "${test_packages[@]}"
-  stage format       compute install      check_format
-  stage build        compute install      build_for_tests
-  stage tests        wait    build        ctest --test-dir build --output-on-failure --parallel "$(nproc)"
-  stage package      wait    build        bash tests/package/run.sh build
-  stage web-build    compute install      bash web/build.sh build-web site questionnaire_tests_wasm
-  stage web-tests    wait    web-build    env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
-  stage win64-build  compute install      build_windows_for_tests x86_64
-  stage win64-tests  wait    win64-build  test_windows x86_64
-  stage asan-build   compute install      build_asan
-  stage asan-tests   wait    asan-build   ctest --preset asan
-  stage win32-build  compute install      build_windows_for_tests i686
-  stage win32-tests  wait    win32-build  test_windows i686
-  stage core32       compute install      bash tests/core32/run.sh
-  stage bench        alone   build        quick_benchmark
+  stage install       compute -                   install_packages "${run_packages[@]}" "${native_test_packages[@]}"
+  stage install-cross wait    install             install_packages "${cross_test_packages[@]}"
+  stage format        compute install             check_format
+  stage build         compute install             build_for_tests
+  stage tests         wait    build,install-cross ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+  stage package       wait    build,install-cross bash tests/package/run.sh build
+  stage web-build     compute install-cross       bash web/build.sh build-web site questionnaire_tests_wasm
+  stage web-tests     wait    web-build           env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
+  stage win64-build   compute install-cross       build_windows_for_tests x86_64
+  stage win64-tests   wait    win64-build         test_windows x86_64
+  stage asan-build    compute install             build_asan
+  stage asan-tests    wait    asan-build          ctest --preset asan
+  stage win32-build   compute install-cross       build_windows_for_tests i686
+  stage win32-tests   wait    win32-build         test_windows i686
+  stage core32        compute install-cross       bash tests/core32/run.sh
+  stage bench         alone   build               quick_benchmark
 }
 
 stage_names=()
@@ -216,10 +225,13 @@ stage() {
   local name=$1 kind=$2 after=$3
   shift 3
   case $kind in compute | wait | alone) ;; *) echo "stage $name: unknown kind $kind" >&2; exit 2 ;; esac
-  if [ "$after" != - ] && [ -z "${stage_kind[$after]:-}" ]; then
-    echo "stage $name: comes after $after, which is not an earlier stage" >&2
-    exit 2
-  fi
+  local earlier
+  for earlier in ${after//,/ }; do
+    if [ "$earlier" != - ] && [ -z "${stage_kind[$earlier]:-}" ]; then
+      echo "stage $name: comes after $earlier, which is not an earlier stage" >&2
+      exit 2
+    fi
+  done
   stage_names+=("$name")
   stage_kind[$name]=$kind
   stage_after[$name]=$after
@@ -296,20 +308,18 @@ run_stages() {
     done
     for name in "${stage_names[@]}"; do
       [ "${stage_state[$name]}" = pending ] || continue
-      after=${stage_after[$name]}
-      if [ "$after" != - ]; then
-        case ${stage_state[$after]} in
-          pending | running)
-            [ "${stage_kind[$name]}" = compute ] && compute_busy=1
-            continue
-            ;;
-          failed | skipped)
-            stage_state[$name]=skipped
-            echo "[$(clock "$(elapsed_since "$started_at")")] $name skipped: $after did not pass"
-            continue
-            ;;
-        esac
-      fi
+      after=$(state_of_earlier "${stage_after[$name]}")
+      case $after in
+        waiting)
+          [ "${stage_kind[$name]}" = compute ] && compute_busy=1
+          continue
+          ;;
+        failed:*)
+          stage_state[$name]=skipped
+          echo "[$(clock "$(elapsed_since "$started_at")")] $name skipped: ${after#failed:} did not pass"
+          continue
+          ;;
+      esac
       case ${stage_kind[$name]} in
         wait) launch_stage "$name" ;;
         compute)
@@ -327,6 +337,20 @@ run_stages() {
     sleep 0.5
   done
   wait
+}
+
+# Of the stages in AFTER (comma-separated, or "-"): "failed:NAME" when one
+# failed or was skipped, "waiting" when one has yet to end, else "passed".
+state_of_earlier() {
+  local earlier waiting=''
+  for earlier in ${1//,/ }; do
+    [ "$earlier" = - ] && continue
+    case ${stage_state[$earlier]} in
+      pending | running) waiting=1 ;;
+      failed | skipped) echo "failed:$earlier"; return ;;
+    esac
+  done
+  if [ -n "$waiting" ]; then echo waiting; else echo passed; fi
 }
 
 count_pending_before_alone() {

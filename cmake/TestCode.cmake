@@ -23,15 +23,19 @@
 #                                 cases in one process instead (which also
 #                                 shows what one case leaves to the next).
 
-add_library(livandra_test_code INTERFACE)
+set(livandra_test_code_options "")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(livandra_test_code INTERFACE -Og)
+  set(livandra_test_code_options -Og)
 endif()
+add_library(livandra_test_code INTERFACE)
+target_compile_options(livandra_test_code INTERFACE ${livandra_test_code_options})
 
 macro(livandra_googletest_from_source)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  target_link_libraries(gtest PRIVATE livandra_test_code)
-  target_link_libraries(gtest_main PRIVATE livandra_test_code)
+  # Options, not a link to livandra_test_code: GoogleTest's install rules
+  # export these targets, and an interface library of ours would go with them.
+  target_compile_options(gtest PRIVATE ${livandra_test_code_options})
+  target_compile_options(gtest_main PRIVATE ${livandra_test_code_options})
 endmacro()
 
 function(livandra_discover_tests target)
