@@ -2,11 +2,14 @@
 #
 #   livandra_test_code            linked by every target that is test code
 #                                 alone: with GCC it is compiled for debugging
-#                                 (-Og). The test code is not what is being
-#                                 tested, the program's own code keeps the
-#                                 build's optimisation, and a GoogleTest or
-#                                 Qt Test file compiles in half the time at
-#                                 -Og as at -O2 (under the sanitizers, at -O1).
+#                                 (-Og), and where the build has debugging
+#                                 information, with line tables only (-g1),
+#                                 which is what a backtrace needs. It is not
+#                                 what is being tested, the program's own code
+#                                 keeps the build's optimisation, and a
+#                                 GoogleTest or Qt Test file compiles in half
+#                                 the time it takes at -O2 -g (under the
+#                                 sanitizers, at -O1).
 #                                 emscripten's compiler takes no -Og and gains
 #                                 little from a lower level, so it is left be.
 #   livandra_googletest_from_source()
@@ -25,7 +28,7 @@
 
 set(livandra_test_code_options "")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  set(livandra_test_code_options -Og)
+  set(livandra_test_code_options -Og $<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 add_library(livandra_test_code INTERFACE)
 target_compile_options(livandra_test_code INTERFACE ${livandra_test_code_options})
