@@ -22,25 +22,29 @@ run_packages=(g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev libwayl
 # too, which nothing uses), its installer and its portable zip.
 windows_packages=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nsis zip)
 
-# What the tests of this machine's own build run, beyond the run set.
-native_test_packages=(
+# What building the tests needs, beyond the run set: the tools that the
+# build's configuration looks for, or that the build itself runs.
+test_build_packages=(
   # the code style check
   clang-format
   # unit and window tests; the locale sources feed the number text tests
   libgtest-dev googletest locales
-  # the real program in an X server, driven by mouse, keyboard and accessibility tree
-  xvfb xauth xdotool x11-utils dbus at-spi2-core python3 python3-pyatspi strace
-  # the program as a Wayland client, in a headless compositor
-  weston qt6-wayland
+  # the end-to-end tests' interpreter and the privacy tests' tracer
+  python3 strace
   # the fuzz target of the picture decoder
   clang libclang-rt-14-dev
-  # the Debian package and its checks
-  dpkg-dev file lintian desktop-file-utils appstream devscripts
 )
 
-# The other targets and what runs their tests: the largest share of the
-# download, installed while this machine's own build compiles.
-cross_test_packages=(
+# What the tests run, and the other targets: most of the download, installed
+# while the build above compiles.
+test_run_packages=(
+  # the real program in an X server, driven by mouse, keyboard and accessibility tree
+  xvfb xauth xdotool x11-utils dbus at-spi2-core python3-pyatspi
+  # the program as a Wayland client, in a headless compositor
+  weston qt6-wayland
+  # the Debian package and its checks
+  dpkg-dev file lintian desktop-file-utils appstream devscripts
+  # the Windows program
   "${windows_packages[@]}"
   # 64-bit Wine for the Windows program's tests
   wine wine64 fonts-wine
@@ -49,7 +53,7 @@ cross_test_packages=(
   # the page: emscripten, and headless Chromium driven from Python
   emscripten chromium chromium-driver python3-selenium
 )
-test_packages=("${run_packages[@]}" "${native_test_packages[@]}" "${cross_test_packages[@]}")
+test_packages=("${run_packages[@]}" "${test_build_packages[@]}" "${test_run_packages[@]}")
 
 packages_of() {
   case $1 in
@@ -197,25 +201,25 @@ quick_benchmark() {
 #   AFTER the stages whose results this one uses, comma-separated ("-" for
 #   none); if one of them fails, this one is skipped.
 # The compute stages come in the order that starts the long waits early. A new
-# stage is one more line here (and its packages in native_test_packages or
-# cross_test_packages).
+# stage is one more line here (and its packages in test_build_packages or
+# test_run_packages).
 test_stages() {
-  stage install       compute -                   install_packages "${run_packages[@]}" "${native_test_packages[@]}"
-  stage install-cross wait    install             install_packages "${cross_test_packages[@]}"
-  stage format        compute install             check_format
-  stage build         compute install             build_for_tests
-  stage tests         wait    build,install-cross ctest --test-dir build --output-on-failure --parallel "$(nproc)"
-  stage package       wait    build,install-cross bash tests/package/run.sh build
-  stage web-build     compute install-cross       bash web/build.sh build-web site questionnaire_tests_wasm
-  stage web-tests     wait    web-build           env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
-  stage win64-build   compute install-cross       build_windows_for_tests x86_64
-  stage win64-tests   wait    win64-build         test_windows x86_64
-  stage asan-build    compute install             build_asan
-  stage asan-tests    wait    asan-build          ctest --preset asan
-  stage win32-build   compute install-cross       build_windows_for_tests i686
-  stage win32-tests   wait    win32-build         test_windows i686
-  stage core32        compute install-cross       bash tests/core32/run.sh
-  stage bench         alone   build               quick_benchmark
+  stage install       compute -                       install_packages "${run_packages[@]}" "${test_build_packages[@]}"
+  stage install-rest  wait    install                 install_packages "${test_run_packages[@]}"
+  stage format        compute install                 check_format
+  stage build         compute install                 build_for_tests
+  stage tests         wait    build,install-rest      ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+  stage package       wait    build,install-rest      bash tests/package/run.sh build
+  stage web-build     compute install-rest            bash web/build.sh build-web site questionnaire_tests_wasm
+  stage web-tests     wait    web-build               env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
+  stage win64-build   compute install-rest            build_windows_for_tests x86_64
+  stage win64-tests   wait    win64-build             test_windows x86_64
+  stage asan-build    compute install                 build_asan
+  stage asan-tests    wait    asan-build,install-rest ctest --preset asan
+  stage win32-build   compute install-rest            build_windows_for_tests i686
+  stage win32-tests   wait    win32-build             test_windows i686
+  stage core32        compute install-rest            bash tests/core32/run.sh
+  stage bench         alone   build                   quick_benchmark
 }
 
 stage_names=()
