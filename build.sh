@@ -229,9 +229,12 @@ stage() {
   local name=$1 kind=$2 after=$3
   shift 3
   case $kind in compute | wait | alone) ;; *) echo "stage $name: unknown kind $kind" >&2; exit 2 ;; esac
+  # Kept as a space-separated list, empty for "-".
+  after=${after//,/ }
+  [ "$after" = - ] && after=''
   local earlier
-  for earlier in ${after//,/ }; do
-    if [ "$earlier" != - ] && [ -z "${stage_kind[$earlier]:-}" ]; then
+  for earlier in $after; do
+    if [ -z "${stage_kind[$earlier]:-}" ]; then
       echo "stage $name: comes after $earlier, which is not an earlier stage" >&2
       exit 2
     fi
@@ -343,12 +346,11 @@ run_stages() {
   wait
 }
 
-# Of the stages in AFTER (comma-separated, or "-"): "failed:NAME" when one
-# failed or was skipped, "waiting" when one has yet to end, else "passed".
+# Of the stages a stage comes after: "failed:NAME" when one failed or was
+# skipped, "waiting" when one has yet to end, else "passed".
 state_of_earlier() {
   local earlier waiting=''
-  for earlier in ${1//,/ }; do
-    [ "$earlier" = - ] && continue
+  for earlier in $1; do
     case ${stage_state[$earlier]} in
       pending | running) waiting=1 ;;
       failed | skipped) echo "failed:$earlier"; return ;;

@@ -54,22 +54,10 @@ endif()
 # Full RELRO: relocations read-only after start-up, all symbols bound at once.
 add_link_options(LINKER:-z,relro LINKER:-z,now)
 
-# Is any sanitizer asked for, through LIVANDRA_SANITIZERS (cmake/Sanitizers.cmake,
-# included before this file) or directly in the compiler or linker flags?
-set(livandra_sanitized OFF)
-if(NOT "${LIVANDRA_SANITIZERS}" MATCHES "^([Oo][Ff][Ff]|[Ff][Aa][Ll][Ss][Ee]|[Nn][Oo]|0)?$")
-  set(livandra_sanitized ON)
-endif()
-string(TOUPPER "${CMAKE_BUILD_TYPE}" livandra_build_type)
-foreach(flags_variable CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS)
-  if("${${flags_variable}} ${${flags_variable}_${livandra_build_type}}" MATCHES "-fsanitize=")
-    set(livandra_sanitized ON)
-  endif()
-endforeach()
-
 # _FORTIFY_SOURCE needs optimisation (glibc warns without it, and the
 # warnings are errors here), so only the optimised configurations get it.
 # Any value the toolchain already defines is replaced, not redefined.
+# livandra_sanitized comes from cmake/Sanitizers.cmake, included before this file.
 if(livandra_sanitized)
   message(STATUS "Hardening: sanitizer build, _FORTIFY_SOURCE left out")
 else()

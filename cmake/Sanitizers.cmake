@@ -81,3 +81,17 @@ if(_livandra_sanitizers)
     add_compile_options("SHELL:-include \"${_livandra_unfortify}\"")
   endif()
 endif()
+
+# Whether this build is sanitized at all, through LIVANDRA_SANITIZERS or
+# directly in the compiler or linker flags: the hardening leaves out source
+# fortification then, and the tests run each GoogleTest program whole.
+set(livandra_sanitized OFF)
+if(_livandra_sanitizers)
+  set(livandra_sanitized ON)
+endif()
+string(TOUPPER "${CMAKE_BUILD_TYPE}" livandra_build_type)
+foreach(flags_variable CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS CMAKE_SHARED_LINKER_FLAGS)
+  if("${${flags_variable}} ${${flags_variable}_${livandra_build_type}}" MATCHES "-fsanitize=")
+    set(livandra_sanitized ON)
+  endif()
+endforeach()

@@ -43,11 +43,11 @@ endmacro()
 
 function(livandra_discover_tests target)
   cmake_parse_arguments(ARG "" "TEST_PREFIX" "PROPERTIES" ${ARGN})
-  if(LIVANDRA_SANITIZERS)
+  if(livandra_sanitized) # cmake/Sanitizers.cmake
     add_test(NAME ${ARG_TEST_PREFIX}${target} COMMAND ${target})
-    # A case's time-out, given per case, is too short for all of them.
-    set_tests_properties(${ARG_TEST_PREFIX}${target} PROPERTIES ${ARG_PROPERTIES})
-    set_tests_properties(${ARG_TEST_PREFIX}${target} PROPERTIES TIMEOUT 300)
+    # A case's time-out, given per case, is too short for all of them: the
+    # later TIMEOUT wins.
+    set_tests_properties(${ARG_TEST_PREFIX}${target} PROPERTIES ${ARG_PROPERTIES} TIMEOUT 300)
   else()
     gtest_discover_tests(${target} TEST_PREFIX "${ARG_TEST_PREFIX}" PROPERTIES ${ARG_PROPERTIES})
   endif()
