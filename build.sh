@@ -210,7 +210,7 @@ test_stages() {
   stage build         compute install                 build_for_tests
   stage tests         wait    build,install-rest      ctest --test-dir build --output-on-failure --parallel "$(nproc)"
   stage package       wait    build,install-rest      bash tests/package/run.sh build
-  stage web-build     compute install-rest            bash web/build.sh build-web site questionnaire_tests_wasm
+  stage web-build     compute install-rest            bash web/build.sh build-web site questionnaire_tests_wasm viewport_factor
   stage web-tests     wait    web-build               env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
   stage win64-build   compute install-rest            build_windows_for_tests x86_64
   stage win64-tests   wait    win64-build             test_windows x86_64

@@ -1,11 +1,9 @@
 #include "Unit1.h"
 
 #include "decimal_separator.h"
+#include "display_lines.h"
 #include "dom.h"
-#include "forms/design.h"
-#include "forms/fit_picture.h"
 #include "forms/form1.h"
-#include "site_files.h"
 
 #include <string>
 #include <utility>
@@ -16,9 +14,6 @@ using questionnaire::Control;
 using web::val;
 namespace layout = forms::form1;
 
-// The background picture's own size.
-constexpr forms::Size PictureSize{300, 225};
-
 // Every click on an option goes to the flow, which counts only a newly
 // selected one; an option chosen with the arrow keys reports "change".
 constexpr std::array<const char*, 2> OptionEvents{"click", "change"};
@@ -26,78 +21,38 @@ constexpr std::array<const char*, 2> OptionEvents{"click", "change"};
 // Enter and Space press the focused button (forms/keys.h): HTML buttons do
 // so by themselves, so the page adds nothing to them.
 
-// Each option is a label holding its radio input and its text, placed in
-// the frame as the layout says.
-val AppendOption(val group, std::size_t index)
+val OptionInput(val form, const char* name)
 {
-    val option = web::Append(group, "label", "option");
-    web::Name(option, index == 0 ? "RadioGroup1.Yes" : "RadioGroup1.No");
-    web::Place(option, layout::RadioGroup1.Item(index));
-    val input = web::Append(option, "input", "");
-    input.set("type", std::string("radio"));
-    input.set("name", std::string("RadioGroup1"));
-    option.call<void>("append", web::DisplayLines(layout::RadioGroup1.items[index]));
-    return input;
-}
-
-val AppendButton(val form, const forms::Button& button, const char* name)
-{
-    val element = web::Append(form, "button", "button");
-    web::Name(element, name);
-    element.set("type", std::string("button"));
-    web::SetDisplayText(element, button.caption);
-    web::Place(element, button.bounds);
-    return element;
-}
-
-val AppendLabel(val form, const forms::Label& label, const char* className, const char* name)
-{
-    val element = web::Append(form, "div", className);
-    web::Name(element, name);
-    web::PlaceAt(element, label.at);
-    return element;
+    return web::Control(form, name).call<val>("querySelector", std::string("input"));
 }
 
 } // namespace
 
-TForm1::TForm1(val parent, std::function<void()> closeRequested)
-    : Form(web::Append(parent, "main", "form form1")),
-      Image1(web::Append(Form, "img", "picture")),
-      Label1(AppendLabel(Form, layout::Label1, "label", "Label1")),
-      Label4(AppendLabel(Form, layout::Label4, "label", "Label4")),
-      Label6(AppendLabel(Form, layout::Label6, "label label6", "Label6")),
-      Label3(AppendLabel(Form, layout::Label3, "label label3", "Label3")),
-      RadioGroup1(web::Append(Form, "fieldset", "group")),
-      RadioGroup1Items{val::undefined(), val::undefined()},
-      Button1(AppendButton(Form, layout::Button1, "Button1")),
-      Button2(AppendButton(Form, layout::Button2, "Button2")),
-      Button3(AppendButton(Form, layout::Button3, "Button3")),
+TForm1::TForm1(val form, std::function<void()> closeRequested)
+    : Form(std::move(form)),
+      Image1(web::Control(Form, "Image1")),
+      Label1(web::Control(Form, "Label1")),
+      Label4(web::Control(Form, "Label4")),
+      Label6(web::Control(Form, "Label6")),
+      Label3(web::Control(Form, "Label3")),
+      RadioGroup1(web::Control(Form, "RadioGroup1")),
+      RadioGroup1Items{OptionInput(Form, "RadioGroup1.Yes"), OptionInput(Form, "RadioGroup1.No")},
+      Button1(web::Control(Form, "Button1")),
+      Button2(web::Control(Form, "Button2")),
+      Button3(web::Control(Form, "Button3")),
       closeRequested_(std::move(closeRequested)),
       Flow(*this, web::DecimalSeparator())
 {
-    val::global("document").set("title", std::string(forms::design::Title));
-    Form.call<void>("setAttribute", std::string("aria-label"), std::string(forms::design::Title));
-    web::Resize(Form, layout::ClientSize);
-
-    Image1.set("alt", std::string());
-    Image1.set("src", std::string(web::PictureFile));
-    web::Place(Image1, forms::FitPicture(PictureSize, layout::ClientSize));
-
-    web::Name(Image1, "Image1");
-    web::Name(RadioGroup1, "RadioGroup1");
-    web::Place(RadioGroup1, layout::RadioGroup1.bounds);
-    web::SetDisplayText(web::Append(RadioGroup1, "legend", "caption"), layout::RadioGroup1.caption);
     for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
-        RadioGroup1Items[i] = AppendOption(RadioGroup1, i);
         for (const char* event : OptionEvents)
             Bind(RadioGroup1Items[i], event, [this, i](val) { RadioGroup1Click(static_cast<int>(i)); });
     }
-    Button3.call<void>("setAttribute", std::string("aria-description"), std::string(layout::HelpDescription));
-    web::SetDisplayText(Label3, layout::Label3Text);
-
     Bind(Button1, "click", [this](val) { Button1Click(); });
     Bind(Button2, "click", [this](val) { Button2Click(); });
     Bind(Button3, "click", [this](val) { Button3Click(); });
+    // The page kept every button disabled until the module could answer it.
+    for (val* button : {&Button1, &Button2, &Button3})
+        button->set("disabled", false);
     FormActivate();
 }
 
@@ -144,7 +99,7 @@ void TForm1::Button2Click()
 
 void TForm1::Button3Click()
 {
-    Form2 = std::make_unique<TForm2>(val::global("document")["body"], [this] { Button3.call<void>("focus"); });
+    Form2 = std::make_unique<TForm2>(web::Document()["body"], [this] { Button3.call<void>("focus"); });
     Form2->ShowModal();
 }
 
@@ -206,7 +161,7 @@ void TForm1::ClearAnswer()
 
 void TForm1::ShowNotice(std::string_view text)
 {
-    notice_.Open(val::global("document")["body"], text, [this] { NoticeDismissed(); });
+    notice_.Open(web::Document()["body"], text, [this] { NoticeDismissed(); });
 }
 
 void TForm1::SetFocus(Control control)

@@ -1,10 +1,12 @@
 #pragma once
 
-// The main window: a panel of 294 x 220 CSS pixels over the picture, centred
-// in the page, holding HTML controls laid out from forms/. It owns the test
-// flow, forwards the user's presses and choices to it and carries out its
-// presentation operations on the controls. "?" opens the information window
-// (Unit2) modally; "Выход" asks the program to close the window.
+// The main window: a panel over the picture, centred in the page, holding
+// HTML controls laid out from forms/ (294 x 220 of its own pixels, scaled to
+// the viewport by the stylesheet). The page paints it in its introduction
+// state before the module loads; the window takes that markup over. It owns
+// the test flow, forwards the user's presses and choices to it and carries
+// out its presentation operations on the controls. "?" opens the information
+// window (Unit2) modally; "Выход" asks the program to close the window.
 //
 // The notice cannot block as a desktop message box does: the flow goes on at
 // once to its fresh pass. So while the notice is open, the window holds the
@@ -27,8 +29,9 @@
 
 class TForm1 : private questionnaire::Presentation {
 public:
-    // `closeRequested` runs when the user presses "Выход".
-    TForm1(emscripten::val parent, std::function<void()> closeRequested);
+    // Takes over `form`, the page's markup of the window in its introduction
+    // state; `closeRequested` runs when the user presses "Выход".
+    TForm1(emscripten::val form, std::function<void()> closeRequested);
     ~TForm1() override;
     TForm1(const TForm1&) = delete;
     TForm1& operator=(const TForm1&) = delete;

@@ -1,9 +1,8 @@
 #include "Unit2.h"
 
 #include "dom.h"
-#include "forms/design.h"
 #include "forms/form2.h"
-#include "site_files.h"
+#include "page_names.h"
 
 #include <string>
 #include <utility>
@@ -12,33 +11,18 @@ namespace layout = forms::form2;
 using web::val;
 
 TForm2::TForm2(val parent, std::function<void()> closed)
-    : Form(web::Append(parent, "dialog", "form form2")),
-      Image1(web::Append(Form, "img", "picture")),
-      Label1(web::Append(Form, "div", "label")),
-      Button1(web::Append(Form, "button", "button")),
+    : Form(web::FromTemplate(web::InformationWindowTemplate)),
+      Scroller(Form.call<val>("querySelector", std::string(".scroller"))),
+      Image1(web::Control(Form, "Image1")),
+      Label1(web::Control(Form, "Label1")),
+      Button1(web::Control(Form, "Button1")),
       closed_(std::move(closed))
 {
-    // The caption: a dialog has no title bar, so it is the dialog's name.
-    Form.call<void>("setAttribute", std::string("aria-label"), std::string(forms::design::Title));
-    // Where it opens is the browser's: a modal dialog is centred in the page.
-    web::Resize(Form, layout::ClientSize);
-
-    // Stretched to this rectangle, its proportions not kept.
-    Image1.set("alt", std::string());
-    Image1.set("src", std::string(web::PictureFile));
-    web::Place(Image1, layout::Image1);
-    web::Name(Image1, "Image1");
-    web::Name(Label1, "Label1");
-    web::Name(Button1, "Button1");
-
-    web::PlaceAt(Label1, layout::Label1.at);
-
-    Button1.set("type", std::string("button"));
-    web::SetDisplayText(Button1, layout::Button1.caption);
-    web::Place(Button1, layout::Button1.bounds);
-
+    parent.call<void>("append", Form);
     bindings_.push_back(std::make_unique<web::EventBinding>(Button1, "click", [this](val) { Button1Click(); }));
     bindings_.push_back(std::make_unique<web::EventBinding>(Form, "close", [this](val) { FormClose(); }));
+    bindings_.push_back(
+        std::make_unique<web::EventBinding>(val::global("window"), "resize", [this](val) { FitViewport(); }));
     FormActivate();
 }
 
@@ -58,7 +42,19 @@ void TForm2::FormActivate()
 void TForm2::ShowModal()
 {
     Form.call<void>("showModal");
+    FitViewport();
     Button1.call<void>("focus");
+}
+
+// A text that scrolls takes the keyboard's focus too, so that the arrow and
+// page keys can scroll it; one that fits is no stop of the Tab key.
+void TForm2::FitViewport()
+{
+    const bool scrolls = Scroller["scrollHeight"].as<int>() > Scroller["clientHeight"].as<int>();
+    if (scrolls)
+        Scroller.call<void>("setAttribute", std::string("tabindex"), std::string("0"));
+    else
+        Scroller.call<void>("removeAttribute", std::string("tabindex"));
 }
 
 void TForm2::Button1Click()

@@ -1,9 +1,11 @@
 #pragma once
 
-// The information window: a modal dialog of 300 x 464 with the reference
-// text over the picture and one button. The main window makes a new one for
-// every "?"; its "Выход" and Escape close it, after which it leaves the page
-// and the main window gets the focus back.
+// The information window: a modal dialog of 300 x 464 of its own pixels with
+// the reference text over the picture and one button, made from the page's
+// template. The main window makes a new one for every "?"; its "Выход" and
+// Escape close it, after which it leaves the page and the main window gets
+// the focus back. Where the viewport is lower than the window, the window
+// is cut down to it and its text scrolls, with "Выход" always in view.
 
 #include "event_binding.h"
 
@@ -26,8 +28,10 @@ private:
     void FormActivate();
     void Button1Click();
     void FormClose();
+    void FitViewport();
 
     emscripten::val Form;
+    emscripten::val Scroller;
     emscripten::val Image1;
     emscripten::val Label1;
     emscripten::val Button1;

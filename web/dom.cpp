@@ -1,6 +1,9 @@
 #include "dom.h"
 
-#include <algorithm>
+#include "display_lines.h"
+#include "page_names.h"
+
+#include <string>
 
 namespace web {
 
@@ -9,48 +12,19 @@ val Document()
     return val::global("document");
 }
 
-val Append(val parent, const char* tag, const char* className)
+val ById(const char* id)
 {
-    val element = Document().call<val>("createElement", std::string(tag));
-    if (*className != '\0')
-        element.set("className", std::string(className));
-    parent.call<void>("append", element);
-    return element;
+    return Document().call<val>("getElementById", std::string(id));
 }
 
-namespace {
-std::string Pixels(int value)
+val Control(val window, const char* name)
 {
-    return std::to_string(value) + "px";
-}
-} // namespace
-
-// CSSOM, not a style attribute: the page's CSP allows no inline styles.
-void PlaceAt(val element, forms::Point at)
-{
-    val style = element["style"];
-    style.set("left", Pixels(at.left));
-    style.set("top", Pixels(at.top));
+    return window.call<val>("querySelector", std::string("[") + NameAttribute + "=\"" + name + "\"]");
 }
 
-void Place(val element, forms::Rect bounds)
+val FromTemplate(const char* id)
 {
-    PlaceAt(element, {bounds.left, bounds.top});
-    Resize(element, {bounds.width, bounds.height});
-}
-
-void Resize(val element, forms::Size size)
-{
-    val style = element["style"];
-    style.set("width", Pixels(size.width));
-    style.set("height", Pixels(size.height));
-}
-
-std::string DisplayLines(std::string_view text)
-{
-    std::string lines(text);
-    std::replace(lines.begin(), lines.end(), '\r', '\n');
-    return lines;
+    return ById(id)["content"]["firstElementChild"].call<val>("cloneNode", true);
 }
 
 void SetDisplayText(val element, std::string_view text)
@@ -61,11 +35,6 @@ void SetDisplayText(val element, std::string_view text)
 void SetHidden(val element, bool hidden)
 {
     element.set("hidden", hidden);
-}
-
-void Name(val element, const char* name)
-{
-    element["dataset"].set("name", std::string(name));
 }
 
 } // namespace web

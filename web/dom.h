@@ -1,13 +1,11 @@
 #pragma once
 
-// The few things the page does with HTML elements, over emscripten::val:
-// create one inside another, place it in CSS pixels, give it a display text.
-
-#include "forms/layout.h"
+// The few things the program does with the page's elements, over
+// emscripten::val: find a window's control by its name, make an element from
+// one of the page's templates, give an element a display text.
 
 #include <emscripten/val.h>
 
-#include <string>
 #include <string_view>
 
 namespace web {
@@ -15,23 +13,15 @@ namespace web {
 using emscripten::val;
 
 val Document();
+val ById(const char* id);
 
-// A new element of `tag`, appended to `parent`; `className` may be empty.
-val Append(val parent, const char* tag, const char* className);
+// The control of `window` named `name` in the layout ("Label4", "Button1").
+val Control(val window, const char* name);
 
-void PlaceAt(val element, forms::Point at);
-void Place(val element, forms::Rect bounds);
-void Resize(val element, forms::Size size);
+// A new copy of what the template `id` holds, not yet in the page.
+val FromTemplate(const char* id);
 
-// A display text breaks lines at "\r" only; CSS takes "\r" for a space, so
-// the element gets "\n" in its place and keeps every other character.
-std::string DisplayLines(std::string_view text);
 void SetDisplayText(val element, std::string_view text);
-
 void SetHidden(val element, bool hidden);
-
-// The control's name from the layout ("Label4", "Button1"), for whoever
-// reads the page from outside: its tests.
-void Name(val element, const char* name);
 
 } // namespace web

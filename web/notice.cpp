@@ -1,8 +1,8 @@
 #include "notice.h"
 
 #include "dom.h"
-#include "forms/design.h"
 #include "forms/notice.h"
+#include "page_names.h"
 
 #include <chrono>
 #include <string>
@@ -28,14 +28,10 @@ void Notice::Open(val parent, std::string_view text, std::function<void()> dismi
     bindings_.clear();
     dismissed_ = std::move(dismissed);
 
-    dialog_ = Append(parent, "dialog", "notice");
-    dialog_.call<void>("setAttribute", std::string("aria-label"), std::string(forms::design::Title));
-    SetDisplayText(Append(dialog_, "div", "notice-caption"), forms::design::Title);
-    val message = Append(dialog_, "p", "notice-text");
-    SetDisplayText(message, text);
-    val button = Append(dialog_, "button", "notice-button");
-    button.set("type", std::string("button"));
-    SetDisplayText(button, forms::design::NoticeButton);
+    dialog_ = FromTemplate(NoticeTemplate);
+    SetDisplayText(dialog_.call<val>("querySelector", std::string(".notice-text")), text);
+    val button = dialog_.call<val>("querySelector", std::string(".notice-button"));
+    parent.call<void>("append", dialog_);
 
     // A click made by a key (Enter, Space) has no click count, and keys, like
     // Escape, always dismiss the notice; only the mouse is held back.

@@ -2,8 +2,9 @@
 
 // The modal notice: a dialog titled like the program, with its text and one
 // button. The button and Escape dismiss it, but not within the double-click
-// time after it opened (forms::NoticeTakesPress). A fresh dialog is made for
-// every showing and taken out of the page when it closes.
+// time after it opened (forms::NoticeTakesPress). A fresh dialog is made from
+// the page's template for every showing and taken out of the page when it
+// closes.
 
 #include "event_binding.h"
 

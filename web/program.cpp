@@ -3,8 +3,10 @@
 #include "Unit1.h"
 #include "dom.h"
 #include "event_binding.h"
+#include "page_names.h"
 
 #include <memory>
+#include <string>
 
 namespace web {
 namespace {
@@ -15,17 +17,31 @@ constexpr const char* ReopenId = "reopen";
 
 class Program {
 public:
-    Program() : reopen_(ById(ReopenId), "click", [this](val) { Open(); }) { Open(); }
+    Program()
+        : introduction_(Document().call<val>("querySelector", std::string(MainWindowSelector))),
+          reopen_(ById(ReopenId), "click", [this](val) { Open(); })
+    {
+        // The page's own window, before anything has changed it: every
+        // reopening starts again from a copy of it.
+        val window = introduction_;
+        introduction_ = window.call<val>("cloneNode", true);
+        TakeOver(window);
+    }
 
 private:
-    static val ById(const char* id) { return Document().call<val>("getElementById", std::string(id)); }
-
     void Open()
     {
+        val window = introduction_.call<val>("cloneNode", true);
+        ById(ClosedId).call<void>("before", window);
         SetHidden(ById(ClosedId), true);
+        TakeOver(window);
+    }
+
+    void TakeOver(val window)
+    {
         // The last window, if any, was taken out of the page when it closed;
         // a new one starts with nothing remembered.
-        Form1 = std::make_unique<TForm1>(Document()["body"], [this] { Close(); });
+        Form1 = std::make_unique<TForm1>(window, [this] { Close(); });
     }
 
     void Close()
@@ -39,6 +55,7 @@ private:
         ById(ReopenId).call<void>("focus");
     }
 
+    val introduction_;
     EventBinding reopen_;
     std::unique_ptr<TForm1> Form1;
 };

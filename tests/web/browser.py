@@ -19,7 +19,7 @@ WAIT = 15.0
 TITLE = '"Ливандра"'
 FLAGS = ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
          "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--window-size=900,700")
+         "--window-size=1280,800")
 
 
 class Failure(AssertionError):

@@ -7,7 +7,7 @@
 #   tests/web/run.sh [--only WORD...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-web/build.sh build-web site questionnaire_tests_wasm >/dev/null
+web/build.sh build-web site questionnaire_tests_wasm viewport_factor >/dev/null
 # The core's tests built natively too, to compare their results with node's:
 # those of the native build named by LIVANDRA_NATIVE_BUILD where the test
 # command has made it, otherwise a core-only build of their own.

@@ -1,13 +1,15 @@
-"""The windows as drawn: every control where forms/ puts it, texts that fit
-at 100 % and 200 %, nothing covered, every control named in Chromium's
-accessibility tree, and the information window: modal, closed by "Выход"
-and by Escape, the test's state kept."""
+"""The windows as drawn: every control where forms/ puts it in the window's
+own pixels (the page draws them scaled by one factor), texts that fit at
+every factor and density, nothing covered, every control named in
+Chromium's accessibility tree, and the information window: modal, closed by
+"Выход" and by Escape, the test's state kept."""
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.keys import Keys
 
 from browser import SITE, TITLE, check, check_equal, chromium, control, open_page, state, wait_until
+from screens import DESKTOP, FACTOR_ONE, PHONE, emulate
 from site_server import SiteServer
 from test_pass import scripted_answers
 
@@ -26,10 +28,15 @@ INFORMATION_WINDOW = {"Image1": (0, 0, 300, 464), "Button1": (212, 424, 75, 25)}
 INFORMATION_LABELS = {"Label1": (18, 8)}
 LINE_HEIGHT = 13
 
+# Every box in the window's own pixels: CSS pixels divided by the factor the
+# page draws it at, which its width tells (arguments[1] is its own width).
 GEOMETRY = """
 const form = document.querySelector(arguments[0]);
 const origin = form.getBoundingClientRect();
-const out = {form: [origin.left, origin.top, origin.width, origin.height],
+const scale = origin.width / arguments[1];
+const own = (box) => [(box.left - origin.left) / scale, (box.top - origin.top) / scale,
+                      box.width / scale, box.height / scale];
+const out = {form: [origin.left, origin.top, origin.width, origin.height], scale,
              view: [innerWidth, innerHeight], controls: {}};
 for (const element of form.querySelectorAll('[data-name]')) {
   if (element.closest('[hidden]')) continue;
@@ -37,7 +44,7 @@ for (const element of form.querySelectorAll('[data-name]')) {
   const text = element.classList.contains('label') ? element.textContent : '';
   const lines = text === '' ? 0 : text.split('\\n').length;
   out.controls[element.dataset.name] = {
-    box: [box.left - origin.left, box.top - origin.top, box.width, box.height], lines,
+    box: own(box), lines,
     overflows: element.scrollWidth > element.clientWidth + 1 && !element.classList.contains('label'),
     // The picture lies under everything by design; an empty label has no box.
     covered: element.dataset.name !== 'Image1' && box.width > 0 && (() => {
@@ -53,16 +60,16 @@ out.hiddenShown = [...form.querySelectorAll('[data-name]')]
 const legend = form.querySelector('legend');
 if (legend && !legend.closest('[hidden]')) {
   const box = legend.getBoundingClientRect();
-  out.legendRight = box.right - origin.left;
+  out.legendRight = (box.right - origin.left) / scale;
 }
 return out;
 """
 
 
 def check_geometry(driver, window, boxes, labels, size, where):
-    seen = driver.execute_script(GEOMETRY, window)
+    seen = driver.execute_script(GEOMETRY, window, size[0])
     left, top, width, height = seen["form"]
-    check_equal((round(width), round(height)), size, f"{window} size {where}")
+    check(abs(height / seen["scale"] - size[1]) <= 1, f"{window} {size} at {seen['scale']}: {seen['form']} {where}")
     view_width, view_height = seen["view"]
     check(abs(left - (view_width - width) / 2) <= 1 and abs(top - (view_height - height) / 2) <= 1,
           f"{window} centred {where}: {seen['form']} in {seen['view']}")
@@ -118,10 +125,16 @@ def check_texts_fit(driver, where):
     check_equal(seen["controls"]["Label1"]["lines"], 31, "reference text lines")
 
 
-def test_layout_and_texts_at_100_percent():
-    with SiteServer(SITE) as server, chromium() as driver:
-        open_page(driver, server.url)
-        check_texts_fit(driver, "at 100 %")
+# The factor's bounds, a phone, and the browser's own density doubled.
+LAYOUT_SCREENS = {"at factor 1": FACTOR_ONE, "on a phone": PHONE, "at factor 1.5": DESKTOP}
+
+
+def test_layout_and_texts_at_each_factor():
+    for where, screen in LAYOUT_SCREENS.items():
+        with SiteServer(SITE) as server, chromium() as driver:
+            emulate(driver, screen)
+            open_page(driver, server.url)
+            check_texts_fit(driver, where)
 
 
 def test_layout_and_texts_at_200_percent():
