@@ -2,7 +2,11 @@
 // rock rising out of white mist, and writes it as a baseline JPEG with a small
 // Exif block.
 //
-//   make_background <output.jpg>
+//   make_background <output.jpg> [width]
+//
+// The picture is 300 x 225; a width of more than 300 draws the same scene
+// with that many pixels across, for screens of a higher density (the page
+// offers it in several sizes). Its byte budget grows with the width.
 //
 // The picture is computed, not photographed: a rock silhouette with a ragged
 // ridge, value-noise texture and soft lighting, a fainter rock further away,
@@ -33,6 +37,7 @@
 
 namespace {
 
+// The scene's size, in the pixels of the picture at its own size.
 constexpr int kWidth = 300;
 constexpr int kHeight = 225;
 
@@ -137,6 +142,22 @@ double Grain(int x, int y)
     return Lattice(x, y, 0xF11Bu) - 0.5;
 }
 
+// The grain of the picture at its own size at the scene's point (x, y),
+// blended between its pixels' centres, so that a larger drawing shows the
+// same grain rather than a finer one. At a pixel's centre it is that pixel's.
+double SceneGrain(double x, double y)
+{
+    const double gx = x - 0.5;
+    const double gy = y - 0.5;
+    const int ix = static_cast<int>(std::floor(gx));
+    const int iy = static_cast<int>(std::floor(gy));
+    const double fx = gx - ix;
+    const double fy = gy - iy;
+    const double top = Grain(ix, iy) + (Grain(ix + 1, iy) - Grain(ix, iy)) * fx;
+    const double bottom = Grain(ix, iy + 1) + (Grain(ix + 1, iy + 1) - Grain(ix, iy + 1)) * fx;
+    return top + (bottom - top) * fy;
+}
+
 // ---------------------------------------------------------------- scene ----
 
 // Height (y, from the top) of the main rock's upper edge at column x; larger
@@ -239,10 +260,11 @@ struct Rgb {
     double b;
 };
 
-Rgb ScenePixel(int px, int py)
+// Pixel (px, py) of a drawing `scale` times the scene's size.
+Rgb ScenePixel(int px, int py, double scale)
 {
-    const double x = px + 0.5;
-    const double y = py + 0.5;
+    const double x = (px + 0.5) / scale;
+    const double y = (py + 0.5) / scale;
 
     // The mist itself: a faint grey veil, slightly darker towards the top,
     // mottled at a large scale.
@@ -264,7 +286,7 @@ Rgb ScenePixel(int px, int py)
     }
 
     // Film grain, a little stronger in the darker parts.
-    ink += Grain(px, py) * (0.065 + 0.06 * ink);
+    ink += SceneGrain(x, y) * (0.065 + 0.06 * ink);
     ink = std::clamp(ink, 0.0, 1.0);
 
     const double luma = kPaperLuma - ink * kInkRange;
@@ -272,13 +294,19 @@ Rgb ScenePixel(int px, int py)
     return Rgb{luma - 1.0, luma, luma + 1.5};
 }
 
-std::vector<unsigned char> RenderScene()
+struct Raster {
+    int width;
+    int height;
+};
+
+std::vector<unsigned char> RenderScene(Raster size)
 {
-    std::vector<unsigned char> rgb(static_cast<std::size_t>(kWidth) * kHeight * 3);
+    const double scale = static_cast<double>(size.width) / kWidth;
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 3);
     std::size_t i = 0;
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            const Rgb p = ScenePixel(x, y);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x) {
+            const Rgb p = ScenePixel(x, y, scale);
             for (const double c : {p.r, p.g, p.b}) {
                 rgb[i++] = static_cast<unsigned char>(std::lround(std::clamp(c, 0.0, 255.0)));
             }
@@ -394,15 +422,15 @@ void PutIfd(std::vector<std::uint8_t>& out, std::size_t base, const std::vector<
 
 // The APP1 payload: "Exif\0\0" and a little-endian TIFF structure with IFD0
 // (description, orientation, resolution, software) and an Exif IFD.
-std::vector<std::uint8_t> ExifBlock()
+std::vector<std::uint8_t> ExifBlock(Raster size)
 {
     std::vector<TiffEntry> exif = {
         Undefined(0x9000, {'0', '2', '3', '2'}), // ExifVersion
         Undefined(0x9101, {1, 2, 3, 0}),         // ComponentsConfiguration: Y Cb Cr
         Undefined(0xA000, {'0', '1', '0', '0'}), // FlashpixVersion
         Short(0xA001, 1),                        // ColorSpace: sRGB
-        Long(0xA002, kWidth),                    // PixelXDimension
-        Long(0xA003, kHeight),                   // PixelYDimension
+        Long(0xA002, static_cast<std::uint32_t>(size.width)),  // PixelXDimension
+        Long(0xA003, static_cast<std::uint32_t>(size.height)), // PixelYDimension
     };
     std::vector<TiffEntry> ifd0 = {
         Ascii(0x010E, "Rock in the mist. Drawn for Livandra by its make_background tool."),
@@ -430,7 +458,7 @@ std::vector<std::uint8_t> ExifBlock()
 
 // ---------------------------------------------------------------- JPEG -----
 
-std::vector<unsigned char> Encode(const std::vector<unsigned char>& rgb, int quality,
+std::vector<unsigned char> Encode(const std::vector<unsigned char>& rgb, Raster raster, int quality,
                                   const std::vector<std::uint8_t>& exif)
 {
     jpeg_compress_struct cinfo{};
@@ -442,8 +470,8 @@ std::vector<unsigned char> Encode(const std::vector<unsigned char>& rgb, int qua
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
 
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
+    cinfo.image_width = static_cast<JDIMENSION>(raster.width);
+    cinfo.image_height = static_cast<JDIMENSION>(raster.height);
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
@@ -454,7 +482,7 @@ std::vector<unsigned char> Encode(const std::vector<unsigned char>& rgb, int qua
 
     jpeg_start_compress(&cinfo, TRUE);
     jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), static_cast<unsigned int>(exif.size()));
-    const std::size_t stride = static_cast<std::size_t>(kWidth) * 3;
+    const std::size_t stride = static_cast<std::size_t>(raster.width) * 3;
     while (cinfo.next_scanline < cinfo.image_height) {
         // libjpeg takes non-const rows but does not write to them.
         JSAMPROW row = const_cast<unsigned char*>(rgb.data() + stride * cinfo.next_scanline);
@@ -508,18 +536,21 @@ LumaStats Measure(const std::vector<unsigned char>& jpeg)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::cerr << "usage: make_background <output.jpg>\n";
+    const int width = argc == 3 ? std::atoi(argv[2]) : kWidth;
+    if (argc < 2 || argc > 3 || width < kWidth || width % 4 != 0) {
+        std::cerr << "usage: make_background <output.jpg> [width: 300 or more, a multiple of 4]\n";
         return 2;
     }
-    const std::vector<unsigned char> rgb = RenderScene();
-    const std::vector<std::uint8_t> exif = ExifBlock();
+    const Raster size{width, width * kHeight / kWidth};
+    const auto budget = static_cast<std::size_t>(static_cast<double>(kByteBudget) * std::sqrt(static_cast<double>(width) / kWidth));
+    const std::vector<unsigned char> rgb = RenderScene(size);
+    const std::vector<std::uint8_t> exif = ExifBlock(size);
 
     std::vector<unsigned char> jpeg;
     int quality = kBestQuality;
     for (; quality >= kWorstQuality; --quality) {
-        jpeg = Encode(rgb, quality, exif);
-        if (jpeg.size() <= kByteBudget) {
+        jpeg = Encode(rgb, size, quality, exif);
+        if (jpeg.size() <= budget) {
             break;
         }
     }
