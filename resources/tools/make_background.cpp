@@ -425,10 +425,10 @@ void PutIfd(std::vector<std::uint8_t>& out, std::size_t base, const std::vector<
 std::vector<std::uint8_t> ExifBlock(Raster size)
 {
     std::vector<TiffEntry> exif = {
-        Undefined(0x9000, {'0', '2', '3', '2'}), // ExifVersion
-        Undefined(0x9101, {1, 2, 3, 0}),         // ComponentsConfiguration: Y Cb Cr
-        Undefined(0xA000, {'0', '1', '0', '0'}), // FlashpixVersion
-        Short(0xA001, 1),                        // ColorSpace: sRGB
+        Undefined(0x9000, {'0', '2', '3', '2'}),               // ExifVersion
+        Undefined(0x9101, {1, 2, 3, 0}),                       // ComponentsConfiguration: Y Cb Cr
+        Undefined(0xA000, {'0', '1', '0', '0'}),               // FlashpixVersion
+        Short(0xA001, 1),                                      // ColorSpace: sRGB
         Long(0xA002, static_cast<std::uint32_t>(size.width)),  // PixelXDimension
         Long(0xA003, static_cast<std::uint32_t>(size.height)), // PixelYDimension
     };
@@ -542,7 +542,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const Raster size{width, width * kHeight / kWidth};
-    const auto budget = static_cast<std::size_t>(static_cast<double>(kByteBudget) * std::sqrt(static_cast<double>(width) / kWidth));
+    const auto budget =
+        static_cast<std::size_t>(static_cast<double>(kByteBudget) * std::sqrt(static_cast<double>(width) / kWidth));
     const std::vector<unsigned char> rgb = RenderScene(size);
     const std::vector<std::uint8_t> exif = ExifBlock(size);
 
