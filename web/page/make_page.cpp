@@ -40,13 +40,14 @@ void Write(const std::filesystem::path& path, const std::string& text)
         throw std::runtime_error("cannot write " + path.string());
 }
 
-// Replaces the one `marker` of the template.
+// Replaces every `marker` of the template, of which there must be one at least.
 void Fill(std::string& text, std::string_view marker, const std::string& content)
 {
-    const std::size_t at = text.find(marker);
-    if (at == std::string::npos || text.find(marker, at + 1) != std::string::npos)
-        throw std::runtime_error("the template needs " + std::string(marker) + " once");
-    text.replace(at, marker.size(), content);
+    std::size_t at = text.find(marker);
+    if (at == std::string::npos)
+        throw std::runtime_error("the template has no " + std::string(marker));
+    for (; at != std::string::npos; at = text.find(marker, at + content.size()))
+        text.replace(at, marker.size(), content);
 }
 
 page::PictureFile Picture(const std::filesystem::path& path)
