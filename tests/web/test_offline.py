@@ -74,15 +74,22 @@ def test_nothing_asked_of_the_network_or_stored_after_load_and_works_offline():
 
 
 def visible_lines(driver):
-    """Every shown line of text on the page."""
-    return [line for line in driver.find_element("tag name", "body").text.split("\n") if line.strip()]
+    """Every shown line on why the program cannot run."""
+    return [line.text for line in driver.find_elements("css selector", ".cannot-run") if line.is_displayed()]
 
 
 def check_one_line(driver, expected_start, where):
+    """The line saying why, and the window in its introduction, which
+    nothing can press."""
     lines = visible_lines(driver)
     check_equal(len(lines), 1, f"lines shown {where}: {lines}")
     check(lines[0].startswith(expected_start), f"{where}: {lines[0]!r}")
-    check(not driver.find_elements("css selector", "main.form1"), f"no empty window {where}")
+    window = driver.find_element("css selector", "main.form1")
+    check(window.find_element("css selector", '[data-name="Label1"]').text.startswith("Тест позволяет"),
+          f"the window's introduction {where}")
+    buttons = window.find_elements("css selector", "button")
+    check_equal([(button.text, button.is_enabled()) for button in buttons],
+                [("Старт", False), ("Выход", False), ("?", False)], f"the window's buttons {where}")
 
 
 def test_without_javascript_it_says_so():

@@ -36,9 +36,10 @@ def click(driver, x, y, count=1):
 CENTRES = """
 const view = [innerWidth, innerHeight];
 const form = document.querySelector('main.form1').getBoundingClientRect();
+const scale = form.width / 294;
 const centres = [...document.querySelectorAll('main.form1 [data-name]')].map((e) => {
   const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; });
-return {view, form: [form.left, form.top], centres};
+return {view, scale, form: [form.left, form.top], centres};
 """
 
 
@@ -50,9 +51,10 @@ def test_random_events():
         width, height = layout["view"]
         left, top = layout["form"]
         # The controls of the main window and of the information window
-        # (which opens centred, 300 x 464, its "Выход" at 212, 424).
+        # (which opens centred, 300 x 464 of its pixels, its "Выход" at 212, 424).
         targets = list(layout["centres"])
-        targets.append([(width - 300) / 2 + 212 + 37, (height - 464) / 2 + 424 + 12])
+        scale = layout["scale"]
+        targets.append([(width - 300 * scale) / 2 + (212 + 37) * scale, (height - 464 * scale) / 2 + (424 + 12) * scale])
         started = time.monotonic()
         sent = 0
         while sent < EVENTS and time.monotonic() - started < TIME_LIMIT:
