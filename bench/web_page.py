@@ -28,6 +28,7 @@ from browser import CHROMIUM, FLAGS, SITE, chromium, open_page, wait_until  # no
 from figures import describe  # noqa: E402
 from screens import Screen, emulate  # noqa: E402
 from site_server import SiteServer  # noqa: E402
+from advised_server import AdvisedHandler  # noqa: E402
 
 LIGHTHOUSE = pathlib.Path(__file__).resolve().parent / "node_modules" / "lighthouse" / "cli" / "index.js"
 
@@ -144,13 +145,16 @@ def main(argv):
     if not LIGHTHOUSE.exists():
         print("Lighthouse: not installed (npm ci in bench/)")
         return
-    with SiteServer(SITE) as server:
-        for preset in ("mobile", "desktop"):
-            scores, below, metrics = lighthouse(server.url, preset)
-            print(f"Lighthouse 12.2.3, {preset}: " + ", ".join(f"{name} {score:.2f}" for name, score in scores.items()))
-            print("  " + ", ".join(f"{name} {value}" for name, value in metrics.items()))
-            for line in below:
-                print(f"  below 1: {line}")
+    # A plain static server (Python's), then one set up as the README says.
+    for served, handler in (("a plain server", None), ("a server set up as the README says", AdvisedHandler)):
+        with SiteServer(SITE, **({"handler": handler} if handler else {})) as server:
+            for preset in ("mobile", "desktop"):
+                scores, below, metrics = lighthouse(server.url, preset)
+                print(f"Lighthouse 12.2.3, {preset}, {served}: "
+                      + ", ".join(f"{name} {score:.2f}" for name, score in scores.items()))
+                print("  " + ", ".join(f"{name} {value}" for name, value in metrics.items()))
+                for line in below:
+                    print(f"  below 1: {line}")
 
 
 if __name__ == "__main__":

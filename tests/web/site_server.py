@@ -8,7 +8,7 @@ import http.server
 import threading
 
 
-class _Handler(http.server.SimpleHTTPRequestHandler):
+class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",
@@ -29,8 +29,8 @@ class _Handler(http.server.SimpleHTTPRequestHandler):
 
 
 class SiteServer:
-    def __init__(self, root):
-        handler = functools.partial(_Handler, directory=str(root))
+    def __init__(self, root, handler=Handler):
+        handler = functools.partial(handler, directory=str(root))
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         self._server.requests = []
         self._server.held = {}
