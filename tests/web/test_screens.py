@@ -244,10 +244,10 @@ def picture_width(url):
 
 
 def test_the_picture_is_as_sharp_as_the_screen():
-    for density in (1, 2, 3):
-        for screen in (Screen(390, 844, density, phone=True), Screen(430, 932, density, phone=True),
-                       Screen(DESKTOP.width, DESKTOP.height, density)):
-            with SiteServer(SITE) as server, chromium() as driver:
+    with SiteServer(SITE) as server, chromium() as driver:
+        for density in (1, 2, 3):
+            for screen in (Screen(390, 844, density, phone=True), Screen(430, 932, density, phone=True),
+                           Screen(DESKTOP.width, DESKTOP.height, density)):
                 emulate(driver, screen)
                 open_page(driver, server.url)
                 url, shown, ratio = wait_until(lambda: (lambda seen: seen[0] and seen)(driver.execute_script(PICTURE)),
