@@ -18,20 +18,22 @@ constexpr const char* ReopenId = "reopen";
 class Program {
 public:
     Program()
-        : introduction_(Document().call<val>("querySelector", std::string(MainWindowSelector))),
+        : introduction_(Document().call<val>("createElement", std::string("template"))),
           reopen_(ById(ReopenId), "click", [this](val) { Open(); })
     {
         // The page's own window, before anything has changed it: every
-        // reopening starts again from a copy of it.
-        val window = introduction_;
-        introduction_ = window.call<val>("cloneNode", true);
+        // reopening starts again from a copy of it. The copy is kept in a
+        // template's inert document, where its picture is not fetched again.
+        val window = Document().call<val>("querySelector", std::string(MainWindowSelector));
+        val content = introduction_["content"];
+        content.call<void>("append", content["ownerDocument"].call<val>("importNode", window, true));
         TakeOver(window);
     }
 
 private:
     void Open()
     {
-        val window = introduction_.call<val>("cloneNode", true);
+        val window = Document().call<val>("importNode", introduction_["content"]["firstElementChild"], true);
         ById(ClosedId).call<void>("before", window);
         SetHidden(ById(ClosedId), true);
         TakeOver(window);
