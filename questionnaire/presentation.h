@@ -24,7 +24,9 @@ public:
     virtual void SetEnabled(Control control, bool enabled) = 0;
     // Leaves neither answer selected; this is no choice by the user.
     virtual void ClearAnswer() = 0;
-    // A modal notice; returns once the user has dismissed it.
+    // Opens a modal notice and returns at once. The window reports the user's
+    // dismissal to the flow (TestFlow::NoticeDismissed); until then the flow
+    // makes no other operation, so what was on show stays behind the notice.
     virtual void ShowNotice(std::string_view text) = 0;
     // Puts the keyboard focus on Button1, or for RadioGroup1 on its selected
     // option, else its first. Hiding or disabling the control that holds the

@@ -39,6 +39,10 @@ void TestFlow::FormActivate()
 
 void TestFlow::Button1Click()
 {
+    // The notice is modal: nothing of the window takes a press while it is open.
+    if (noticeOpen_) {
+        return;
+    }
     const int step = state_.Step;
     if (step == 0) {
         BeginPass();
@@ -68,7 +72,10 @@ void TestFlow::Button1Click()
         Reset();
         BeginPass();
     }
-    PlaceFocus();
+    // The notice holds the keyboard; the fresh pass places the focus.
+    if (!noticeOpen_) {
+        PlaceFocus();
+    }
 }
 
 void TestFlow::RadioGroup1Click(int index)
@@ -77,7 +84,7 @@ void TestFlow::RadioGroup1Click(int index)
         throw std::out_of_range("answer index " + std::to_string(index) + " is neither yes (" +
                                 std::to_string(YesIndex) + ") nor no (" + std::to_string(NoIndex) + ")");
     }
-    if (selected_ == index) {
+    if (noticeOpen_ || selected_ == index) {
         return;
     }
     selected_ = index;
@@ -122,19 +129,30 @@ void TestFlow::Next()
     view_.SetText(Control::Label6, QuestionLabelText(state_.QuestionNo, decimalSeparator_));
 }
 
-// Ends the pass: the result, or for a pass without a single yes the notice
-// and at once a new pass. Label4 keeps the last statement until then.
+// Ends the pass: the result, or for a pass without a single yes the notice.
+// The fresh pass waits for the notice's dismissal, so Label4 keeps the last
+// statement behind it.
 void TestFlow::FinishPass()
 {
     if (IsZeroTotal(state_)) {
+        noticeOpen_ = true;
         view_.ShowNotice(UntruthfulAnswersNotice);
-        Reset();
-        BeginPass();
         return;
     }
     ComputeShares(state_);
     view_.SetText(Control::Label4, ResultText(state_, decimalSeparator_));
     view_.SetText(Control::Button1, RestartCaption);
+}
+
+void TestFlow::NoticeDismissed()
+{
+    if (!noticeOpen_) {
+        return;
+    }
+    noticeOpen_ = false;
+    Reset();
+    BeginPass();
+    PlaceFocus();
 }
 
 void TestFlow::Reset()

@@ -10,7 +10,8 @@
 // The state machine behind the advance button and the answer group: it leads
 // through the 80 statements, counts the answers, takes the block scores at the
 // block boundaries and ends a pass with the result or, when nothing was
-// answered yes, with a notice and a fresh start.
+// answered yes, with a notice; the fresh pass begins once the notice has been
+// dismissed.
 namespace questionnaire {
 
 inline constexpr std::string_view IntroductionText =
@@ -34,13 +35,19 @@ public:
     void FormActivate();
     // The user pressed the advance button (only possible while it is enabled).
     // Ends with the focus on the advance button when it can be pressed, else
-    // on the answers.
+    // on the answers; after a press that opens the notice, it places none.
     void Button1Click();
     // The user clicked answer `index` (YesIndex or NoIndex); only a newly
     // selected option is a choice, a click on the one already selected does
     // nothing. Throws std::out_of_range for any other index.
     void RadioGroup1Click(int index);
+    // The user dismissed the notice: the fresh pass begins, statement 1 with
+    // the focus on the answers. Without a notice open it does nothing.
+    void NoticeDismissed();
 
+    // While the notice awaits its dismissal, presses and choices change
+    // nothing, and the state is that of the pass it ended: step 81, QuestionNo
+    // 81 and every total zero. The dismissal resets it.
     const TTestState& State() const { return state_; }
 
 private:
@@ -55,6 +62,7 @@ private:
     std::string decimalSeparator_;
     TTestState state_;
     std::optional<int> selected_; // the option the user selected, until the flow clears the group
+    bool noticeOpen_ = false;     // the notice is on show and awaits its dismissal
 };
 
 } // namespace questionnaire

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLocale>
 
+#include <utility>
+
 namespace {
 
 using questionnaire::Control;
@@ -66,6 +68,20 @@ void TForm1::resizeEvent(QResizeEvent* event)
 void TForm1::Button1Click()
 {
     Flow.Button1Click();
+    ShowPendingNotice();
+}
+
+// The box blocks until the user has dismissed it; it is shown outside the
+// flow's own call, so that the dismissal reaches a flow that is not busy.
+// The last statement stays on show behind it, and the fresh pass appears
+// only once it has gone.
+void TForm1::ShowPendingNotice()
+{
+    if (!pendingNotice_)
+        return;
+    ::ShowNotice(*std::exchange(pendingNotice_, std::nullopt));
+    activateWindow();
+    Flow.NoticeDismissed();
 }
 
 void TForm1::RadioGroup1Click(int index)
@@ -168,6 +184,5 @@ void TForm1::ClearAnswer()
 
 void TForm1::ShowNotice(std::string_view text)
 {
-    ::ShowNotice(FromUtf8(text));
-    activateWindow();
+    pendingNotice_ = FromUtf8(text);
 }

@@ -3,7 +3,9 @@
 // The main window. It owns its controls and the test flow; the flow drives
 // the controls through the presentation operations below, and the window
 // forwards the user's presses and choices to it. "?" opens the information
-// window (Unit2) modally; "Выход" and the close box end the program.
+// window (Unit2) modally; "Выход" and the close box end the program. The
+// notice the flow asks for is shown once the flow's press has returned, and
+// its dismissal goes back to the flow, which then begins the fresh pass.
 
 #include "controls/tbutton.h"
 #include "controls/tform.h"
@@ -14,7 +16,10 @@
 #include "questionnaire/presentation.h"
 #include "questionnaire/test_flow.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class TForm1 : public TForm<QWidget>, private questionnaire::Presentation {
 public:
@@ -51,9 +56,12 @@ private:
     void ShowNotice(std::string_view text) override;
     void SetFocus(questionnaire::Control control) override;
 
+    void ShowPendingNotice();
     QWidget* ControlOf(questionnaire::Control control) const;
     QWidget* TabStop(forms::form1::Control control) const;
     void LetGoOfFocus(QWidget* widget);
 
+    // The notice the flow opened, until the window shows it.
+    std::optional<QString> pendingNotice_;
     questionnaire::TestFlow Flow;
 };

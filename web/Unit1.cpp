@@ -1,7 +1,6 @@
 #include "Unit1.h"
 
 #include "decimal_separator.h"
-#include "display_lines.h"
 #include "dom.h"
 #include "forms/form1.h"
 
@@ -81,7 +80,7 @@ void TForm1::FormActivate()
 void TForm1::Button1Click()
 {
     // A disabled button sends no click; this guards a scripted one too.
-    if (Button1["disabled"].as<bool>() || notice_.IsOpen())
+    if (Button1["disabled"].as<bool>())
         return;
     Flow.Button1Click();
 }
@@ -116,68 +115,46 @@ val TForm1::ElementOf(Control control) const
     return Form;
 }
 
-void TForm1::Carry(std::function<void()> operation)
-{
-    if (notice_.IsOpen())
-        held_.push_back(std::move(operation));
-    else
-        operation();
-}
-
 void TForm1::SetText(Control control, std::string_view text)
 {
-    Carry([element = ElementOf(control), lines = web::DisplayLines(text)]() mutable {
-        element.set("textContent", lines);
-    });
+    web::SetDisplayText(ElementOf(control), text);
 }
 
 void TForm1::SetVisible(Control control, bool visible)
 {
-    Carry([element = ElementOf(control), visible] { web::SetHidden(element, !visible); });
+    web::SetHidden(ElementOf(control), !visible);
 }
 
 void TForm1::SetEnabled(Control control, bool enabled)
 {
-    Carry([element = ElementOf(control), control, enabled]() mutable {
-        element.set("disabled", !enabled);
-        // A screen reader says why the advance button cannot be pressed.
-        if (control == Control::Button1) {
-            if (enabled)
-                element.call<void>("removeAttribute", std::string("aria-description"));
-            else
-                element.call<void>("setAttribute", std::string("aria-description"),
-                                   std::string(layout::ChooseAnswerHint));
-        }
-    });
+    val element = ElementOf(control);
+    element.set("disabled", !enabled);
+    // A screen reader says why the advance button cannot be pressed.
+    if (control == Control::Button1) {
+        if (enabled)
+            element.call<void>("removeAttribute", std::string("aria-description"));
+        else
+            element.call<void>("setAttribute", std::string("aria-description"), std::string(layout::ChooseAnswerHint));
+    }
 }
 
 void TForm1::ClearAnswer()
 {
-    Carry([this] {
-        for (val& item : RadioGroup1Items)
-            item.set("checked", false);
-    });
+    for (val& item : RadioGroup1Items)
+        item.set("checked", false);
 }
 
 void TForm1::ShowNotice(std::string_view text)
 {
-    notice_.Open(web::Document()["body"], text, [this] { NoticeDismissed(); });
+    notice_.Open(web::Document()["body"], text, [this] { Flow.NoticeDismissed(); });
 }
 
 void TForm1::SetFocus(Control control)
 {
-    Carry([this, control] {
-        if (control == Control::Button1) {
-            Button1.call<void>("focus");
-            return;
-        }
-        const bool noChecked = RadioGroup1Items[1]["checked"].as<bool>();
-        RadioGroup1Items[noChecked ? 1 : 0].call<void>("focus");
-    });
-}
-
-void TForm1::NoticeDismissed()
-{
-    for (auto& operation : std::exchange(held_, {}))
-        operation();
+    if (control == Control::Button1) {
+        Button1.call<void>("focus");
+        return;
+    }
+    const bool noChecked = RadioGroup1Items[1]["checked"].as<bool>();
+    RadioGroup1Items[noChecked ? 1 : 0].call<void>("focus");
 }

@@ -6,12 +6,9 @@
 // state before the module loads; the window takes that markup over. It owns
 // the test flow, forwards the user's presses and choices to it and carries
 // out its presentation operations on the controls. "?" opens the information
-// window (Unit2) modally; "Выход" asks the program to close the window.
-//
-// The notice cannot block as a desktop message box does: the flow goes on at
-// once to its fresh pass. So while the notice is open, the window holds the
-// operations the flow makes and carries them out when the notice has been
-// dismissed; until then the last statement stays on show behind it.
+// window (Unit2) modally; "Выход" asks the program to close the window. The
+// notice the flow asks for is a modal dialog; when it closes, the window
+// reports the dismissal to the flow, which then begins the fresh pass.
 
 #include "Unit2.h"
 #include "event_binding.h"
@@ -53,9 +50,6 @@ private:
     void ShowNotice(std::string_view text) override;
     void SetFocus(questionnaire::Control control) override;
 
-    // Carries out an operation now, or once the notice is dismissed.
-    void Carry(std::function<void()> operation);
-    void NoticeDismissed();
     emscripten::val ElementOf(questionnaire::Control control) const;
     void Bind(emscripten::val target, const char* type, web::EventBinding::Handler handler);
 
@@ -75,7 +69,6 @@ private:
     std::vector<std::unique_ptr<web::EventBinding>> bindings_;
     std::function<void()> closeRequested_;
     web::Notice notice_;
-    std::vector<std::function<void()>> held_;
     // The last information window, kept until the next "?" or the end.
     std::unique_ptr<TForm2> Form2;
 

@@ -12,6 +12,7 @@
 #include "text.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -256,6 +257,21 @@ void TForm1::AnswerClicked(int index)
 void TForm1::Button1Click()
 {
     Flow.Button1Click();
+    ShowPendingNotice();
+}
+
+// The box blocks until the user has dismissed it; it is shown outside the
+// flow's own call, so that the dismissal reaches a flow that is not busy.
+// The last statement stays on show behind it, and the fresh pass appears
+// only once it has gone.
+void TForm1::ShowPendingNotice()
+{
+    if (!pendingNotice_)
+        return;
+    win::ShowNotice(*std::exchange(pendingNotice_, std::nullopt));
+    SetForegroundWindow(window_);
+    SetActiveWindow(window_);
+    Flow.NoticeDismissed();
 }
 
 void TForm1::RadioGroup1Click(int index)
@@ -404,7 +420,5 @@ void TForm1::ClearAnswer()
 
 void TForm1::ShowNotice(std::string_view text)
 {
-    win::ShowNotice(text);
-    SetForegroundWindow(window_);
-    SetActiveWindow(window_);
+    pendingNotice_ = std::string(text);
 }

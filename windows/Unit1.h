@@ -3,7 +3,9 @@
 // The main window. It owns its controls and the test flow; the flow drives
 // the controls through the presentation operations below, and the window
 // forwards the user's presses and choices to it. "?" opens the information
-// window (Unit2) modally; "Выход" and the close box end the program.
+// window (Unit2) modally; "Выход" and the close box end the program. The
+// notice the flow asks for is shown once the flow's press has returned, and
+// its dismissal goes back to the flow, which then begins the fresh pass.
 
 #include "accessible_description.h"
 #include "font.h"
@@ -16,6 +18,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 class TForm1 : private questionnaire::Presentation {
 public:
@@ -51,6 +55,7 @@ private:
     void ShowNotice(std::string_view text) override;
     void SetFocus(questionnaire::Control control) override;
 
+    void ShowPendingNotice();
     void ApplyDpi(UINT dpi);
     void Paint();
     void AnswerClicked(int index);
@@ -81,5 +86,7 @@ private:
     HWND Button2 = nullptr;
     HWND Button3 = nullptr;
 
+    // The notice the flow opened, until the window shows it.
+    std::optional<std::string> pendingNotice_;
     questionnaire::TestFlow Flow;
 };

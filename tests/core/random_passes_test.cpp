@@ -33,6 +33,10 @@ TEST_P(RandomPasses, ResultMatchesTheCountOfYesAnswers)
     std::uniform_real_distribution<double> yesShare(0.0, 1.0);
     std::bernoulli_distribution allNo(0.1);
     std::bernoulli_distribution changeOfMind(0.2);
+    std::uniform_int_distribution<int> strayInputs(0, 3);
+    constexpr int StrayPress = 2; // beside YesIndex and NoIndex
+    static_assert(StrayPress != YesIndex && StrayPress != NoIndex);
+    std::uniform_int_distribution<int> strayInput(0, StrayPress);
 
     RecordingPresentation view;
     TestFlow flow(view, std::string(separator));
@@ -61,13 +65,29 @@ TEST_P(RandomPasses, ResultMatchesTheCountOfYesAnswers)
 
         if (scores == std::array<int, 4>{}) {
             ++notices;
-            ASSERT_EQ(view.noticeScreens.size(), static_cast<std::size_t>(notices));
-            // The new pass has begun already.
+            ASSERT_EQ(view.noticeTexts.size(), static_cast<std::size_t>(notices));
+            // The last statement stays on show until the notice is dismissed;
+            // a press or a choice that reaches the flow meanwhile is none.
+            ASSERT_TRUE(view.screen.notice.has_value());
+            ASSERT_EQ(view.screen[Control::Label4].text, questionnaire::StatementText(80));
+            for (int stray = strayInputs(generator); stray > 0; --stray) {
+                const int input = strayInput(generator);
+                if (input == StrayPress) {
+                    flow.Button1Click();
+                } else {
+                    flow.RadioGroup1Click(input);
+                }
+            }
+            ASSERT_EQ(flow.State().Step, 81);
+            ASSERT_EQ(flow.State().RunningTotal, 0.0);
+            ASSERT_EQ(view.screen[Control::Button1].text, "Результат");
+            user.DismissNotice();
+            // The new pass has begun.
             ASSERT_EQ(flow.State().RunningTotal, 0.0);
             ASSERT_EQ(view.screen[Control::Button1].text, "Далее");
         } else {
             ++results;
-            ASSERT_EQ(view.noticeScreens.size(), static_cast<std::size_t>(notices));
+            ASSERT_EQ(view.noticeTexts.size(), static_cast<std::size_t>(notices));
             ASSERT_EQ(view.screen[Control::Label4].text, ExpectedResultText(scores, separator))
                 << "scores " << scores[0] << ", " << scores[1] << ", " << scores[2] << ", " << scores[3];
             ASSERT_EQ(view.screen[Control::Button1].text, "Сначала");

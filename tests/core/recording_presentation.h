@@ -1,18 +1,19 @@
 #pragma once
 
 // A stand-in for the main window: it records every presentation operation in
-// order and keeps what the screen would show, the keyboard focus among it,
-// and `User` acts on it the way a person at the window can (only on controls
-// that are shown and enabled).
+// order and keeps what the screen would show, the keyboard focus and the
+// notice among it, and `User` acts on it the way a person at the window can
+// (only on controls that are shown and enabled, and while a notice is open
+// only on the notice).
 
 #include "forms/form1.h"
 #include "questionnaire/presentation.h"
 #include "questionnaire/test_flow.h"
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,14 +96,18 @@ struct ControlState {
     std::string text;
     bool visible = true;
     bool enabled = true;
+
+    bool operator==(const ControlState&) const = default;
 };
 
 struct Screen {
     std::map<Control, ControlState> controls;
     std::optional<int> selectedAnswer;
-    std::optional<Control> focus; // none while no control of the window holds it
+    std::optional<Control> focus;      // none while no control of the window holds it
+    std::optional<std::string> notice; // the notice's text, from its opening to its dismissal
 
     const ControlState& operator[](Control control) const { return controls.at(control); }
+    bool operator==(const Screen&) const = default;
 };
 
 class RecordingPresentation : public questionnaire::Presentation {
@@ -122,14 +127,14 @@ public:
 
     void SetText(Control control, std::string_view text) override
     {
-        calls.push_back(Text(control, text));
+        Record(Text(control, text));
         screen.controls.at(control).text = text;
     }
     // A control that is hidden or disabled lets go of the focus and hands it
     // to no other control, as every front end must.
     void SetVisible(Control control, bool visible) override
     {
-        calls.push_back({Call::SetVisible, control, {}, visible});
+        Record({Call::SetVisible, control, {}, visible});
         screen.controls.at(control).visible = visible;
         if (!visible && screen.focus == control) {
             screen.focus.reset();
@@ -137,7 +142,7 @@ public:
     }
     void SetEnabled(Control control, bool enabled) override
     {
-        calls.push_back({Call::SetEnabled, control, {}, enabled});
+        Record({Call::SetEnabled, control, {}, enabled});
         screen.controls.at(control).enabled = enabled;
         if (!enabled && screen.focus == control) {
             screen.focus.reset();
@@ -145,22 +150,21 @@ public:
     }
     void ClearAnswer() override
     {
-        calls.push_back(Clear());
+        Record(Clear());
         screen.selectedAnswer.reset();
     }
+    // Opens the notice and returns at once; the notice stays on show until
+    // `User::DismissNotice`.
     void ShowNotice(std::string_view text) override
     {
-        calls.push_back(Notice(text));
+        Record(Notice(text));
+        screen.notice = std::string(text);
         noticeTexts.emplace_back(text);
-        noticeScreens.push_back(screen);
-        if (duringNotice) {
-            duringNotice();
-        }
     }
     // No toolkit can focus a control that is hidden or disabled.
     void SetFocus(Control control) override
     {
-        calls.push_back(Focus(control));
+        Record(Focus(control));
         const ControlState& target = screen.controls.at(control);
         if (!target.visible || !target.enabled) {
             throw std::logic_error(std::string("focus put on ") + ControlName(control) + ", which cannot take it");
@@ -178,9 +182,21 @@ public:
 
     std::vector<Call> calls;
     Screen screen;
-    std::vector<std::string> noticeTexts;
-    std::vector<Screen> noticeScreens;  // what was on show behind each notice
-    std::function<void()> duringNotice; // runs while a notice is open
+    std::vector<std::string> noticeTexts; // every notice opened, in order
+
+private:
+    // While the notice awaits its dismissal the flow must leave the window
+    // as it is: the last statement stays on show behind the notice, and
+    // nothing of the fresh pass shows before the dismissal.
+    void Record(const Call& call)
+    {
+        if (screen.notice) {
+            std::ostringstream message;
+            message << call << " while the notice is open";
+            throw std::logic_error(message.str());
+        }
+        calls.push_back(call);
+    }
 };
 
 // The person at the window.
@@ -192,7 +208,7 @@ public:
     void Press()
     {
         const ControlState& button = view_.screen[Control::Button1];
-        if (!button.visible || !button.enabled) {
+        if (!button.visible || !button.enabled || view_.screen.notice) {
             throw std::logic_error("Button1 pressed while it cannot be reached");
         }
         view_.screen.focus = Control::Button1;
@@ -204,7 +220,7 @@ public:
     void Choose(int index)
     {
         const ControlState& group = view_.screen[Control::RadioGroup1];
-        if (!group.visible || !group.enabled) {
+        if (!group.visible || !group.enabled || view_.screen.notice) {
             throw std::logic_error("RadioGroup1 chosen while it cannot be reached");
         }
         view_.screen.selectedAnswer = index;
@@ -216,6 +232,17 @@ public:
     {
         Choose(yes ? questionnaire::YesIndex : questionnaire::NoIndex);
         Press();
+    }
+
+    // Presses the notice's button: the notice closes, and the window reports
+    // the dismissal to the flow.
+    void DismissNotice()
+    {
+        if (!view_.screen.notice) {
+            throw std::logic_error("a notice dismissed while none is open");
+        }
+        view_.screen.notice.reset();
+        flow_.NoticeDismissed();
     }
 
 private:

@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -34,6 +37,12 @@ constexpr std::string_view UntruthfulNotice = "Вы неправдиво отв�
 std::string Number(int k)
 {
     return "Ворос №" + std::to_string(k);
+}
+
+auto StateFields(const TTestState& state)
+{
+    return std::tuple(state.Step, state.QuestionNo, state.PendingAnswer, state.RunningTotal, state.Choleric,
+                      state.Sanguine, state.Phlegmatic, state.Melancholic);
 }
 
 class TestFlowTest : public testing::Test {
@@ -211,7 +220,7 @@ TEST_F(ActivatedFlowTest, AWholePassGoesThroughEveryStateAsTheUserSeesIt)
     ExpectResultOnShow(ExpectedResultText(scores, ","));
     EXPECT_EQ(flow.State().RunningTotal, 26.0);
     EXPECT_EQ(flow.State().QuestionNo, 81.0);
-    EXPECT_TRUE(view.noticeScreens.empty());
+    EXPECT_TRUE(view.noticeTexts.empty());
 
     user.Press();
     ExpectNewPassBegun();
@@ -320,33 +329,187 @@ TEST_F(ActivatedFlowTest, ThePendingAnswerOutlivesTheAdvanceButTheButtonWaitsFor
     EXPECT_EQ(flow.State().RunningTotal, 1.0);
 }
 
-TEST_F(ActivatedFlowTest, AllNoShowsTheNoticeOverStatementEightyThenBeginsAgain)
-{
-    TTestState duringNotice;
-    view.duringNotice = [&] { duringNotice = flow.State(); };
-    user.Press();
-    AnswerFrom(1, [](int) { return false; });
-    EXPECT_EQ(view.noticeTexts, std::vector<std::string>{std::string(UntruthfulNotice)});
-    ASSERT_EQ(view.noticeScreens.size(), 1u);
-    const Screen& behind = view.noticeScreens.front();
-    EXPECT_EQ(behind[Control::Label4].text, StatementText(80));
-    EXPECT_FALSE(behind[Control::Label1].visible);
-    EXPECT_FALSE(behind[Control::Label3].visible);
-    EXPECT_FALSE(behind[Control::Label6].visible);
-    EXPECT_FALSE(behind[Control::RadioGroup1].visible);
-    EXPECT_TRUE(behind[Control::Button1].enabled);
-    EXPECT_EQ(behind[Control::Button1].text, ToResult);
-    EXPECT_EQ(duringNotice.Step, 81);
-    EXPECT_EQ(duringNotice.RunningTotal, 0.0);
-    EXPECT_EQ(duringNotice.Melancholic, 0.0);
+// The flow once a pass of 80 "нет" has ended with the notice on show.
+class NoticeOpenTest : public ActivatedFlowTest {
+protected:
+    void SetUp() override
+    {
+        ActivatedFlowTest::SetUp();
+        user.Press();
+        for (int k = 1; k < 80; ++k) {
+            user.AnswerAndPress(false);
+        }
+        user.Choose(NoIndex);
+        view.TakeCalls();
+        user.Press();
+        lastPress = view.TakeCalls();
+        ASSERT_TRUE(view.screen.notice.has_value());
+    }
 
+    // The notice is open over the pass it ended: statement 80 behind it, the
+    // state of that pass, and no control of the window holding the focus.
+    void ExpectNoticeOverStatementEighty()
+    {
+        const Screen& screen = view.screen;
+        EXPECT_EQ(screen.notice, std::optional<std::string>(UntruthfulNotice));
+        EXPECT_EQ(view.noticeTexts, std::vector<std::string>{std::string(UntruthfulNotice)});
+        EXPECT_EQ(screen[Control::Label4].text, StatementText(80));
+        EXPECT_TRUE(screen[Control::Label4].visible);
+        EXPECT_FALSE(screen[Control::Label1].visible);
+        EXPECT_FALSE(screen[Control::Label3].visible);
+        EXPECT_FALSE(screen[Control::Label6].visible);
+        EXPECT_FALSE(screen[Control::RadioGroup1].visible);
+        EXPECT_TRUE(screen[Control::Button1].enabled);
+        EXPECT_EQ(screen[Control::Button1].text, ToResult);
+        EXPECT_FALSE(screen.focus.has_value());
+        const TTestState& state = flow.State();
+        EXPECT_EQ(state.Step, 81);
+        EXPECT_EQ(state.QuestionNo, 81.0);
+        EXPECT_EQ(state.RunningTotal, 0.0);
+        EXPECT_EQ(state.Choleric, 0.0);
+        EXPECT_EQ(state.Sanguine, 0.0);
+        EXPECT_EQ(state.Phlegmatic, 0.0);
+        EXPECT_EQ(state.Melancholic, 0.0);
+    }
+
+    std::vector<Call> lastPress; // what the press that counted statement 80 did
+};
+
+TEST_F(NoticeOpenTest, ThePressOpensTheNoticeLastAndPlacesNoFocus)
+{
+    // The notice is the last thing the press does (the recorder refuses any
+    // operation after it), and the press places no focus before it either.
+    ASSERT_FALSE(lastPress.empty());
+    EXPECT_EQ(lastPress.back(), Notice(UntruthfulNotice));
+    EXPECT_EQ(
+        std::count_if(lastPress.begin(), lastPress.end(), [](const Call& call) { return call.kind == Call::SetFocus; }),
+        0);
+    ExpectNoticeOverStatementEighty();
+}
+
+TEST_F(NoticeOpenTest, TheDismissalBeginsTheFreshPassAsTheStartPressDoes)
+{
+    user.DismissNotice();
+    const std::vector<Call> dismissal = view.TakeCalls();
     ExpectNewPassBegun();
+    EXPECT_FALSE(view.screen.notice.has_value());
+
+    // The same operations, focus included, as "Старт" on a new window.
+    RecordingPresentation otherView;
+    TestFlow otherFlow(otherView, ",");
+    otherFlow.FormActivate();
+    otherView.TakeCalls();
+    User(otherFlow, otherView).Press();
+    EXPECT_EQ(dismissal, otherView.TakeCalls());
 
     // And the new pass is a normal one.
     AnswerFrom(1, [](int k) { return k == 80; });
     ExpectResultOnShow(ExpectedResultText({0, 0, 0, 1}, ","));
-    EXPECT_EQ(view.noticeScreens.size(), 1u);
+    EXPECT_EQ(view.noticeTexts.size(), 1u);
 }
+
+// What reaches the flow while the notice is open: the front ends let no
+// input through to the window then, and the flow takes none either. The
+// recorder throws on any operation made while the notice is open.
+struct InputBehindNotice {
+    const char* name;
+    std::vector<int> actions; // an answer index is a choice, AdvancePress a press of the advance button
+};
+
+constexpr int AdvancePress = -1;
+
+class InputWhileNoticeOpen : public NoticeOpenTest, public testing::WithParamInterface<InputBehindNotice> {};
+
+TEST_P(InputWhileNoticeOpen, ChangesNothingAndTheDismissalStillBeginsAFreshPass)
+{
+    for (const int action : GetParam().actions) {
+        if (action == AdvancePress) {
+            EXPECT_NO_THROW(flow.Button1Click());
+        } else {
+            EXPECT_NO_THROW(flow.RadioGroup1Click(action));
+        }
+        ExpectNoticeOverStatementEighty();
+    }
+    user.DismissNotice();
+    ExpectNewPassBegun();
+    // No choice was kept from behind the notice: either option is a new one.
+    view.TakeCalls();
+    user.Choose(YesIndex);
+    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    user.Choose(NoIndex);
+    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    user.Press();
+    EXPECT_EQ(flow.State().Step, 2);
+    EXPECT_EQ(flow.State().RunningTotal, 0.0);
+}
+
+const InputBehindNotice InputsBehindNotice[] = {
+    {"Press", {AdvancePress}},
+    {"Yes", {YesIndex}},
+    {"No", {NoIndex}},
+    {"YesThenPress", {YesIndex, AdvancePress}},
+    {"PressTwice", {AdvancePress, AdvancePress}},
+    {"NoYesPressNo", {NoIndex, YesIndex, AdvancePress, NoIndex}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Inputs, InputWhileNoticeOpen, testing::ValuesIn(InputsBehindNotice),
+                         [](const testing::TestParamInfo<InputBehindNotice>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST_F(NoticeOpenTest, AnAnswerIndexOutOfRangeStillThrows)
+{
+    // Not the recorder's std::logic_error: the flow makes no operation.
+    EXPECT_THROW(flow.RadioGroup1Click(2), std::out_of_range);
+    ExpectNoticeOverStatementEighty();
+}
+
+// A dismissal reported when no notice is open: before the window has been
+// activated, at the introduction, during a pass, with the result on show,
+// and a second report after the notice's own.
+enum class Moment { BeforeActivation, IntroductionOnShow, StatementOnShow, ResultOnShow, AfterDismissal };
+
+class DismissalWithoutNotice : public TestFlowTest, public testing::WithParamInterface<Moment> {};
+
+TEST_P(DismissalWithoutNotice, ChangesNothing)
+{
+    const Moment moment = GetParam();
+    if (moment != Moment::BeforeActivation) {
+        flow.FormActivate();
+    }
+    switch (moment) {
+    case Moment::BeforeActivation:
+    case Moment::IntroductionOnShow: break;
+    case Moment::StatementOnShow:
+        user.Press();
+        for (int k = 1; k <= 4; ++k) {
+            user.AnswerAndPress(k % 2 == 0);
+        }
+        user.Choose(YesIndex);
+        break;
+    case Moment::ResultOnShow:
+        user.Press();
+        AnswerFrom(1, [](int k) { return k == 7; });
+        break;
+    case Moment::AfterDismissal:
+        user.Press();
+        AnswerFrom(1, [](int) { return false; });
+        user.DismissNotice();
+        break;
+    }
+    view.TakeCalls();
+    const Screen before = view.screen;
+    const TTestState state = flow.State();
+
+    flow.NoticeDismissed();
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(view.screen, before);
+    EXPECT_EQ(StateFields(flow.State()), StateFields(state));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, DismissalWithoutNotice,
+                         testing::Values(Moment::BeforeActivation, Moment::IntroductionOnShow, Moment::StatementOnShow,
+                                         Moment::ResultOnShow, Moment::AfterDismissal));
 
 TEST_F(ActivatedFlowTest, ASecondPassScoresIndependentlyOfTheFirst)
 {

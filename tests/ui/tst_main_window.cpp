@@ -338,6 +338,8 @@ private Q_SLOTS:
         QString title, text, behindNotice, buttonBehindNotice;
         bool hadIcon = true;
         QStringList buttons;
+        TTestState stateBehindNotice;
+        QWidget* focusBehindNotice = nullptr;
         ModalCloser closer([&](QWidget* modal) {
             auto* box = qobject_cast<QMessageBox*>(modal);
             QVERIFY(box);
@@ -348,6 +350,8 @@ private Q_SLOTS:
                 buttons << button->text();
             behindNotice = form->Label4->text();
             buttonBehindNotice = form->Button1->text();
+            stateBehindNotice = form->TestState();
+            focusBehindNotice = form->focusWidget();
             QTest::keyClick(box, Qt::Key_Escape);
         });
         ClickButton(form->Button1);
@@ -359,8 +363,13 @@ private Q_SLOTS:
         QCOMPARE(buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(behindNotice, Statement(80));
         QCOMPARE(buttonBehindNotice, QStringLiteral("Результат"));
+        // The flow waits for the dismissal: the pass it ended, and no control
+        // of the window given the focus.
+        QCOMPARE(stateBehindNotice.Step, 81);
+        QCOMPARE(stateBehindNotice.RunningTotal, 0.0);
+        QCOMPARE(focusBehindNotice, nullptr);
 
-        // A new pass at once, with nothing kept.
+        // Once the notice is dismissed, a new pass, with nothing kept.
         QCOMPARE(form->Label4->text(), Statement(1));
         QCOMPARE(form->Label6->text(), QStringLiteral("Ворос №1"));
         QCOMPARE(form->Button1->text(), QStringLiteral("Далее"));

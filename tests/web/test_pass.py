@@ -131,6 +131,12 @@ def test_all_no_notice_then_fresh_pass():
         shown = state(driver)
         check_equal((shown["label4"], shown["groupHidden"], shown["label1Hidden"], shown["dialogs"]),
                     (STATEMENT_80, True, True, 1), "behind the notice")
+        # A press that a script makes on the advance button behind the notice
+        # reaches the test flow, which takes none while the notice is open.
+        driver.execute_script("""document.querySelector('main.form1 [data-name="Button1"]').click();""")
+        shown = state(driver)
+        check_equal((shown["label4"], shown["button1"], shown["groupHidden"], shown["dialogs"]),
+                    (STATEMENT_80, "Результат", True, 1), "behind the notice after a scripted press")
         # Dismissed by its button once the double-click time has passed.
         button = notice.find_element("css selector", "button")
         wait_until(lambda: button.click() or not driver.find_elements("css selector", "dialog.notice"),

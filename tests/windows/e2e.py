@@ -134,6 +134,8 @@ def test_notice(args):
         state = driver.wait_state("TForm1", "the fresh pass", lambda s: s["enabled"] and text(s, ws.LABEL6) == question(1))
         check_statement_state(state, 1)
         check(control(state, ws.LABEL3)["visible"] and control(state, ws.LABEL1)["visible"], "the labels stay hidden")
+        # The fresh pass, begun on the dismissal, gives the keyboard to the answers.
+        wait_focus(driver, ws.RADIO_YES, "the first answer of the fresh pass")
         # A click posted to the disabled advance button does nothing: after
         # the answer that enables it, statement 1 is still on show.
         driver.click("TForm1", ws.BUTTON1)
