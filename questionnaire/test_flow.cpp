@@ -28,6 +28,18 @@ TestFlow::TestFlow(Presentation& view, std::string decimalSeparator)
 {
 }
 
+TestFlow::TestFlow(Presentation& view, DecimalSeparatorSource decimalSeparator)
+    : view_(view), separatorSource_(std::move(decimalSeparator))
+{
+}
+
+const std::string& TestFlow::DecimalSeparator()
+{
+    if (!decimalSeparator_)
+        decimalSeparator_ = separatorSource_();
+    return *decimalSeparator_;
+}
+
 void TestFlow::FormActivate()
 {
     view_.SetEnabled(Control::RadioGroup1, false);
@@ -126,7 +138,7 @@ void TestFlow::Next()
     state_.Step = state_.Step + 1;
     state_.RunningTotal = state_.RunningTotal + state_.PendingAnswer;
     state_.QuestionNo = state_.QuestionNo + 1;
-    view_.SetText(Control::Label6, QuestionLabelText(state_.QuestionNo, decimalSeparator_));
+    view_.SetText(Control::Label6, QuestionLabelText(state_.QuestionNo, DecimalSeparator()));
 }
 
 // Ends the pass: the result, or for a pass without a single yes the notice.
@@ -140,7 +152,7 @@ void TestFlow::FinishPass()
         return;
     }
     ComputeShares(state_);
-    view_.SetText(Control::Label4, ResultText(state_, decimalSeparator_));
+    view_.SetText(Control::Label4, ResultText(state_, DecimalSeparator()));
     view_.SetText(Control::Button1, RestartCaption);
 }
 

@@ -3,6 +3,7 @@
 #include "questionnaire/presentation.h"
 #include "questionnaire/test_state.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,10 +26,17 @@ inline constexpr std::string_view RestartCaption = "Сначала";
 inline constexpr int YesIndex = 0;
 inline constexpr int NoIndex = 1;
 
+// Gives the decimal separator of the user's regional settings.
+using DecimalSeparatorSource = std::function<std::string()>;
+
 class TestFlow {
 public:
-    // The decimal separator is the one of the user's regional settings.
+    // The decimal separator is the one of the user's regional settings. The
+    // flow asks its source once, when it first writes a number, and never
+    // at start: a browser takes tens of milliseconds to answer, which would
+    // otherwise hold up the page's start.
     TestFlow(Presentation& view, std::string decimalSeparator);
+    TestFlow(Presentation& view, DecimalSeparatorSource decimalSeparator);
 
     // The window has just been created: the introduction, and "Старт" takes
     // the keyboard focus.
@@ -57,9 +65,11 @@ private:
     void FinishPass();
     void Reset();
     void PlaceFocus();
+    const std::string& DecimalSeparator();
 
     Presentation& view_;
-    std::string decimalSeparator_;
+    DecimalSeparatorSource separatorSource_;
+    std::optional<std::string> decimalSeparator_; // once asked for
     TTestState state_;
     std::optional<int> selected_; // the option the user selected, until the flow clears the group
     bool noticeOpen_ = false;     // the notice is on show and awaits its dismissal

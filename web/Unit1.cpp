@@ -40,7 +40,7 @@ TForm1::TForm1(val form, std::function<void()> closeRequested)
       Button2(web::Control(Form, "Button2")),
       Button3(web::Control(Form, "Button3")),
       closeRequested_(std::move(closeRequested)),
-      Flow(*this, web::DecimalSeparator())
+      Flow(*this, [] { return web::DecimalSeparator(); })
 {
     for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
         for (const char* event : OptionEvents)

@@ -538,4 +538,30 @@ TEST(TestFlowSeparator, TheResultAndNumbersUseTheGivenSeparator)
                                                  "на 33.3% флегматический\rна 0% меланхолический");
 }
 
+// A separator from a source is asked for when the first number is written,
+// and once: never at start, where a browser's answer would hold up the page.
+TEST(TestFlowSeparator, ASourceIsAskedOnceWhenTheFirstNumberIsWritten)
+{
+    RecordingPresentation view;
+    int asked = 0;
+    TestFlow flow(view, [&asked] {
+        ++asked;
+        return std::string(",");
+    });
+    User user(flow, view);
+    flow.FormActivate();
+    EXPECT_EQ(asked, 0);
+    user.Press();
+    EXPECT_EQ(asked, 1);
+    for (int k = 1; k <= 80; ++k)
+        user.AnswerAndPress(k == 1 || k == 21 || k == 41);
+    user.Press(); // "Сначала"
+    EXPECT_EQ(asked, 1);
+    for (int k = 1; k <= 80; ++k)
+        user.AnswerAndPress(k == 1 || k == 21 || k == 41);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(view.screen[Control::Label4].text, "Ваш темперамет:\rна 33,3% холерический\rна 33,3% сангвинический\r"
+                                                 "на 33,3% флегматический\rна 0% меланхолический");
+}
+
 } // namespace
