@@ -85,10 +85,13 @@ class Element:
     def box(self):
         return self.page.run(self.BOX, self.selector)
 
-    def click(self):
-        """A real click at the middle of the element, once it is shown."""
-        left, top, width, height = wait_until(self.box, f"{self.selector} shown")
-        self.page.click_at(left + width / 2, top + height / 2)
+    def click(self, wait=True):
+        """A real click at the middle of the element, once it is shown; with
+        wait=False, now if it is shown, else none."""
+        box = wait_until(self.box, f"{self.selector} shown") if wait else self.box()
+        if box:
+            left, top, width, height = box
+            self.page.click_at(left + width / 2, top + height / 2)
 
     @property
     def text(self):

@@ -287,14 +287,20 @@ class WebKit(Browser):
 
     def __init__(self, lang="ru", scale=1, javascript=True):
         super().__init__(lang)
-        self.xvfb, display = start_xvfb()
-        self.log = tempfile.NamedTemporaryFile(prefix="livandra-webkit-", suffix=".log", delete=False)
-        self.log.close()
+        self.folder = tempfile.mkdtemp(prefix="livandra-webkit-")
+        # The browser's console goes to its standard output, and so here.
+        self.log = pathlib.Path(self.folder, "driver.log")
+        try:
+            self.xvfb, display = start_xvfb()
+        except Exception:
+            shutil.rmtree(self.folder, ignore_errors=True)
+            raise
         locale = LOCALES[lang] + ".UTF-8"
         env = {**os.environ, "DISPLAY": display, "LOCPATH": compiled_locales(), "LANG": locale,
                "LC_ALL": locale, "LANGUAGE": LOCALES[lang], "GDK_SCALE": str(scale),
-               "LIVANDRA_WEBKIT_SIZE": f"{WIDTH}x{HEIGHT}", "NO_AT_BRIDGE": "1"}
-        self.service = WebKitService(WEBKIT_DRIVER, log_path=self.log.name, env=env)
+               "LIVANDRA_WEBKIT_SIZE": f"{WIDTH}x{HEIGHT}", "LIVANDRA_WEBKIT_DATA": str(self.folder),
+               "NO_AT_BRIDGE": "1"}
+        self.service = WebKitService(WEBKIT_DRIVER, log_path=str(self.log), env=env)
         try:
             self.service.start()
             options = webdriver.WebKitGTKOptions()
@@ -332,7 +338,7 @@ class WebKit(Browser):
         chain.perform()
 
     def errors(self):
-        console = [line.strip() for line in pathlib.Path(self.log.name).read_text(errors="replace").splitlines()
+        console = [line.strip() for line in self.log.read_text(errors="replace").splitlines()
                    if WEBKIT_CONSOLE.search(line)]
         return self.page_errors() + console
 
@@ -346,7 +352,7 @@ class WebKit(Browser):
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
                 self.xvfb.wait(timeout=30)
-            os.unlink(self.log.name)
+            shutil.rmtree(self.folder, ignore_errors=True)
 
     def quit(self):
         try:

@@ -130,7 +130,7 @@ def test_all_no_notice_then_fresh_pass(engine):
                     (STATEMENT_80, True, True, 1), "behind the notice")
         # Dismissed by a real click on its button once the double-click time has passed.
         button = element(page, "dialog.notice button")
-        wait_until(lambda: not notice.exists() or button.click(), "the notice to close on its button")
+        wait_until(lambda: not notice.exists() or button.click(wait=False), "the notice to close on its button")
         shown = state(page)
         check_equal((shown["label4"], shown["label6"], shown["button1"], shown["button1Disabled"],
                      shown["groupHidden"], shown["checked"], shown["dialogs"], shown["focus"]),

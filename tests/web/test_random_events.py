@@ -68,7 +68,7 @@ def test_random_events(engine):
                 # The closed state's button, and whatever lies there otherwise.
                 reopen = element(page, "#reopen")
                 if reopen.shown():
-                    reopen.click()
+                    reopen.click(wait=False)
             else:
                 press_key(driver, rng.choice(KEYS), shift=rng.random() < 0.2)
             sent += 1
@@ -86,7 +86,7 @@ def test_random_events(engine):
                 return False
             reopen = element(page, "#reopen")
             if reopen.shown():
-                reopen.click()
+                reopen.click(wait=False)
                 return False
             return True
         wait_until(nothing_open, "every dialog closed and the window open")

@@ -6,17 +6,16 @@ pages, as it would drive WebKitGTK's MiniBrowser.
 MiniBrowser in automation mode keeps its website data in an ephemeral
 session, and WebKit writes no console message of an ephemeral session
 anywhere: the tests could not read the page's console. This browser keeps
-its data in a folder of its own, removed when it ends, and has WebKit write
-every console message on its standard output ("CONSOLE ... ERROR ...",
-which engines.py reads). Each page it is asked for is a plain window of
-the size given by LIVANDRA_WEBKIT_SIZE (900x700 by default) holding only
-the web view, so the viewport is that size."""
+its data in the folder LIVANDRA_WEBKIT_DATA (which engines.py makes for
+each browser and removes after it), and has WebKit write every console
+message on its standard output ("CONSOLE ... ERROR ...", which engines.py
+reads). Each page it is asked for is a plain window of the size given by
+LIVANDRA_WEBKIT_SIZE (900x700 by default) holding only the web view, so the
+viewport is that size."""
 
 import os
-import shutil
 import signal
 import sys
-import tempfile
 
 import gi
 
@@ -30,7 +29,7 @@ NAME = "livandra-webkit-shell"
 def main():
     Gtk.init(None)
     width, height = (int(n) for n in os.environ.get("LIVANDRA_WEBKIT_SIZE", "900x700").split("x"))
-    folder = tempfile.mkdtemp(prefix="livandra-webkit-")
+    folder = os.environ["LIVANDRA_WEBKIT_DATA"]
     data = WebKit2.WebsiteDataManager(base_data_directory=os.path.join(folder, "data"),
                                       base_cache_directory=os.path.join(folder, "cache"))
     context = WebKit2.WebContext(website_data_manager=data)
@@ -58,12 +57,8 @@ def main():
         session.connect("create-web-view", new_view)
 
     context.connect("automation-started", automation_started)
-    # WebKitWebDriver ends the browser with SIGTERM when its session ends.
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, Gtk.main_quit)
-    try:
-        Gtk.main()
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    Gtk.main()
 
 
 if __name__ == "__main__":
