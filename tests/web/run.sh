@@ -39,6 +39,12 @@ fi
 if [ "$engine" = firefox ] && [ ! tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ]; then
   bash tests/web/install_npm_packages.sh
 fi
+case $engine in
+  chromium) package=chromium ;;
+  firefox) package=firefox-esr ;;
+  *) package=webkit2gtk-driver ;;
+esac
+dpkg-query -W -f='engine: ${Package} ${Version}\n' "$package" 2>/dev/null || true
 # Debian's python3, where python3-selenium is installed; the whole run is
 # bounded as well as every wait in it.
 exec timeout --kill-after=10 1200 /usr/bin/python3 -B tests/web/run_tests.py --engine "$engine" "$@"
