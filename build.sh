@@ -50,8 +50,12 @@ test_run_packages=(
   wine wine64 fonts-wine
   # the core's tests built for 32-bit x86 and run under user-mode emulation
   g++-multilib qemu-user
-  # the page: emscripten, and headless Chromium driven from Python
+  # the page: emscripten, and its tests in three browser engines driven from
+  # Python: headless Chromium, Firefox ESR (through puppeteer-core from npm,
+  # over WebDriver BiDi) and WebKitGTK (its WebKitWebDriver, and the GObject
+  # bindings of the small browser the tests give it)
   emscripten chromium chromium-driver python3-selenium
+  firefox-esr webkit2gtk-driver gir1.2-webkit2-4.1 python3-gi
 )
 test_packages=("${run_packages[@]}" "${test_build_packages[@]}" "${test_run_packages[@]}")
 
@@ -186,6 +190,11 @@ test_windows() {
   ctest --test-dir "$(windows_dir "$1")" --output-on-failure --parallel "$(nproc)"
 }
 
+# The page tests' npm packages, at the versions of tests/web/package-lock.json.
+install_npm_packages() {
+  bash tests/web/install_npm_packages.sh
+}
+
 # Figures only: a short start-up benchmark that never fails the run.
 quick_benchmark() {
   bench/run.sh build 5 || echo "benchmark could not run"
@@ -206,12 +215,15 @@ quick_benchmark() {
 test_stages() {
   stage install       compute -                       install_packages "${run_packages[@]}" "${test_build_packages[@]}"
   stage install-rest  wait    install                 install_packages "${test_run_packages[@]}"
+  stage npm           wait    -                       install_npm_packages
   stage format        compute install                 check_format
   stage build         compute install                 build_for_tests
   stage tests         wait    build,install-rest      ctest --test-dir build --output-on-failure --parallel "$(nproc)"
   stage package       wait    build,install-rest      bash tests/package/run.sh build
   stage web-build     compute install-rest            bash web/build.sh build-web site questionnaire_tests_wasm viewport_factor
-  stage web-tests     wait    web-build               env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
+  stage web-tests     wait    web-build,npm           env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
+  stage web-firefox   wait    web-build,install-rest,npm bash tests/web/run.sh --engine firefox
+  stage web-webkit    wait    web-build,install-rest  bash tests/web/run.sh --engine webkit
   stage win64-build   compute install-rest            build_windows_for_tests x86_64
   stage win64-tests   wait    win64-build             test_windows x86_64
   stage asan-build    compute install                 build_asan

@@ -12,11 +12,8 @@ from site_server import Handler
 COMPRESSED = {".html", ".css", ".js", ".wasm", ".svg", ".webmanifest"}
 
 
+# Handler, the tests' server, already says no-cache.
 class AdvisedHandler(Handler):
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-cache")
-        super().end_headers()
-
     def do_GET(self):  # noqa: N802 (the base class's name)
         path = self.translate_path(self.path)
         if os.path.isdir(path):

@@ -24,10 +24,12 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "tests" / "web"))
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
-from browser import CHROMIUM, FLAGS, SITE, chromium, open_page, wait_until  # noqa: E402
+from browser import SITE, open_page, wait_until  # noqa: E402
+from engines import CHROMIUM, CHROMIUM_FLAGS, open_browser  # noqa: E402
 from figures import describe  # noqa: E402
 from screens import Screen, emulate  # noqa: E402
-from site_server import SiteServer  # noqa: E402
+from test_offline import wait_until_stored  # noqa: E402
+from site_server import PlainHandler, SiteServer  # noqa: E402
 from advised_server import AdvisedHandler  # noqa: E402
 
 LIGHTHOUSE = pathlib.Path(__file__).resolve().parent / "node_modules" / "lighthouse" / "cli" / "index.js"
@@ -40,10 +42,10 @@ return paint ? paint.startTime : null;
 """
 
 
-def make_bare_page(driver, url, folder):
+def make_bare_page(page, url, folder):
     """The main window as the program drew it, written into a static page."""
-    open_page(driver, url)
-    window = driver.execute_script("return document.querySelector('main.form1').outerHTML")
+    open_page(page, url)
+    window = page.run("return document.querySelector('main.form1').outerHTML")
     head = (SITE / "index.html").read_text().split("<body>")[0]
     head = "\n".join(line for line in head.splitlines()
                      if not any(part in line for part in ("Content-Security-Policy", "boot.js", "livandra.")))
@@ -67,11 +69,10 @@ def weight():
 def first_visit(screen):
     """The files a first visit on `screen` asks for, until its service
     worker has stored what it needs."""
-    with SiteServer(SITE) as server, chromium() as driver:
-        emulate(driver, screen)
-        open_page(driver, server.url)
-        wait_until(lambda: driver.execute_async_script(
-            "navigator.serviceWorker.ready.then(() => arguments[arguments.length - 1](true))"), "the service worker")
+    with SiteServer(SITE) as server, open_browser("chromium") as page:
+        emulate(page.driver, screen)
+        open_page(page, server.url)
+        wait_until_stored(page)
         return sorted({request.split("?")[0] for request in server.requests})
 
 
@@ -86,7 +87,7 @@ def lighthouse(url, preset):
     with tempfile.TemporaryDirectory() as folder:
         report = pathlib.Path(folder, "report.json")
         command = ["node", str(LIGHTHOUSE), url, "--output=json", f"--output-path={report}", "--quiet",
-                   "--chrome-flags=" + " ".join(flag for flag in FLAGS if not flag.startswith("--window-size"))]
+                   "--chrome-flags=" + " ".join(flag for flag in CHROMIUM_FLAGS if not flag.startswith("--window-size"))]
         if preset == "desktop":
             command.append("--preset=desktop")
         subprocess.run(command, check=True, timeout=300, env={**os.environ, "CHROME_PATH": CHROMIUM})
@@ -112,8 +113,9 @@ def main(argv):
     with tempfile.TemporaryDirectory() as folder:
         root = pathlib.Path(folder)
         shutil.copytree(SITE, root, dirs_exist_ok=True)
-        with SiteServer(root) as server, chromium(watch=False) as driver:
-            make_bare_page(driver, server.url, root)
+        with SiteServer(root) as server, open_browser("chromium", watch=False) as page:
+            driver = page.driver
+            make_bare_page(page, server.url, root)
             driver.execute_cdp_cmd("Network.enable", {})
             driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
             driver.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
@@ -146,8 +148,8 @@ def main(argv):
         print("Lighthouse: not installed (npm ci in bench/)")
         return
     # A plain static server (Python's), then one set up as the README says.
-    for served, handler in (("a plain server", None), ("a server set up as the README says", AdvisedHandler)):
-        with SiteServer(SITE, **({"handler": handler} if handler else {})) as server:
+    for served, handler in (("a plain server", PlainHandler), ("a server set up as the README says", AdvisedHandler)):
+        with SiteServer(SITE, handler=handler) as server:
             for preset in ("mobile", "desktop"):
                 scores, below, metrics = lighthouse(server.url, preset)
                 print(f"Lighthouse 12.2.3, {preset}, {served}: "

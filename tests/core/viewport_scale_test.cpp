@@ -33,26 +33,44 @@ TEST_P(ViewportScale, IsTheFactorWorkedOutByHand)
     EXPECT_NEAR(scale::Factor(c.viewport), c.expected, 1e-9);
 }
 
-// The main window is 294 x 220 with 8 px kept free on each side: the width
-// decides on phones held upright, the bounds elsewhere.
-INSTANTIATE_TEST_SUITE_P(
-    Viewports, ViewportScale,
-    testing::Values(ScaleCase{"narrowest phone", {320, 568}, 304.0 / 294}, ScaleCase{"phone", {360, 640}, 344.0 / 294},
-                    ScaleCase{"phone", {390, 844}, 374.0 / 294}, ScaleCase{"phone", {412, 823}, 396.0 / 294},
-                    ScaleCase{"wide phone", {430, 932}, 1.35}, ScaleCase{"phone on its side", {640, 360}, 1.35},
-                    ScaleCase{"low phone on its side", {568, 280}, 264.0 / 220},
-                    ScaleCase{"desktop", {1280, 657}, 1.35}, ScaleCase{"desktop at 200 %", {640, 328}, 1.35},
-                    ScaleCase{"smaller than the window", {300, 200}, 1.0}, ScaleCase{"nothing", {0, 0}, 1.0}));
+// The main window is 294 x 220 with 8 px kept free on each side, in whole
+// thirteenths: the width decides on phones held upright, the bounds
+// elsewhere. 390: 374 / 294 = 1.272, or 16.5 thirteenths, so 16.
+const ScaleCase Cases[] = {
+    {"narrowest phone", {320, 568}, 1.0},
+    {"phone", {360, 640}, 15.0 / 13},
+    {"phone", {390, 844}, 16.0 / 13},
+    {"phone", {412, 823}, 17.0 / 13},
+    {"wide phone", {430, 932}, 17.0 / 13},
+    {"phone on its side", {640, 360}, 17.0 / 13},
+    {"low phone on its side", {568, 280}, 15.0 / 13},
+    {"desktop", {1280, 657}, 17.0 / 13},
+    {"desktop at 200 %", {640, 328}, 17.0 / 13},
+    {"smaller than the window", {300, 200}, 1.0},
+    {"nothing", {0, 0}, 1.0},
+};
+INSTANTIATE_TEST_SUITE_P(Viewports, ViewportScale, testing::ValuesIn(Cases));
+
+// A line pitch of a whole number of CSS pixels, whatever the viewport.
+TEST(ViewportScale, TheLinePitchIsAWholeNumberOfPixels)
+{
+    for (int width = 0; width <= 2000; width += 7) {
+        for (int height = 0; height <= 1200; height += 11) {
+            const double pitch = forms::design::LineHeight * scale::Factor({width, height});
+            EXPECT_DOUBLE_EQ(pitch, static_cast<int>(pitch + 0.5)) << width << "x" << height;
+        }
+    }
+}
 
 // 11 px text on phones 360 to 430 px wide becomes at least 12 px, and the
-// window spans at least nine tenths of the width.
+// window spans at least 85 % of the width.
 TEST(ViewportScale, PhonesReadTextOfAtLeastTwelvePixelsAcrossTheWidth)
 {
     for (int width = 360; width <= 430; ++width) {
         const Size phone{width, 2 * width};
         const double factor = scale::Factor(phone);
         EXPECT_GE(forms::design::FontPixelSize * factor, 12.0) << width;
-        EXPECT_GE(forms::form1::ClientSize.width * factor, 0.9 * width) << width;
+        EXPECT_GE(forms::form1::ClientSize.width * factor, 0.85 * width) << width;
     }
 }
 

@@ -1,25 +1,22 @@
-"""Debian's Chromium, headless, driven through chromedriver by Selenium,
-and what the tests read from the page and do with it. Every wait is for a
-condition and has a bound; nothing here sleeps for a fixed time."""
+"""What the page's tests read from the page and do with it, the same in
+every browser engine (engines.py: Chromium, Firefox ESR, WebKitGTK). Every
+wait is for a condition and has a bound; nothing here sleeps for a fixed
+time.
+
+A test is a function test_NAME(engine) that runs in each engine of its
+`engines` (all three unless `only_in` says otherwise); a test without the
+parameter needs no browser and runs beside the Chromium tests."""
 
 import contextlib
 import pathlib
-import shutil
-import tempfile
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+from engines import ENGINES, open_browser
 
 SITE = pathlib.Path(__file__).resolve().parents[2] / "build-web" / "site"
-CHROMIUM = "/usr/bin/chromium"
-CHROMEDRIVER = "/usr/bin/chromedriver"
 WAIT = 15.0
 
 TITLE = '"Ливандра"'
-FLAGS = ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-         "--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--window-size=1280,800")
 
 
 class Failure(AssertionError):
@@ -52,53 +49,89 @@ def wait_until(condition, what, timeout=WAIT):
         time.sleep(0.02)
 
 
-# Installed before any script of the page runs: records uncaught errors and
-# the most dialogs ever open at once.
-WATCHER = """
-window.__errors = [];
-window.__mostDialogs = 0;
-addEventListener('error', (e) => window.__errors.push(String(e.message || e)));
-addEventListener('unhandledrejection', (e) => window.__errors.push('rejection: ' + String(e.reason)));
-new MutationObserver(() => {
-  const open = document.querySelectorAll('dialog[open]').length;
-  if (open > window.__mostDialogs) window.__mostDialogs = open;
-}).observe(document, {subtree: true, childList: true, attributes: true, attributeFilter: ['open']});
-"""
+def only_in(*engines):
+    """Marks a test that runs in the engines named only."""
+    def mark(test):
+        test.engines = engines
+        return test
+    return mark
+
+
+def engines_of(test):
+    return getattr(test, "engines", ENGINES)
 
 
 @contextlib.contextmanager
-def chromium(lang="ru", extra_args=(), prefs=None, watch=True):
-    profile = tempfile.mkdtemp(prefix="livandra-web-")
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for flag in FLAGS + tuple(extra_args):
-        options.add_argument(flag)
-    options.add_argument(f"--lang={lang}")
-    options.add_argument(f"--user-data-dir={profile}")
-    options.add_experimental_option("prefs", {"intl.accept_languages": lang, **(prefs or {})})
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
-    try:
-        driver.set_page_load_timeout(WAIT)
-        driver.set_script_timeout(WAIT)
-        if watch:
-            driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCHER})
-        yield driver
-    finally:
-        driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
+def session(engine, lang="ru", scale=1, javascript=True):
+    """The engine's browser, started for one test and ended with it."""
+    with open_browser(engine, lang=lang, scale=scale, javascript=javascript) as page:
+        yield page
 
 
-def control(driver, name, window="main.form1"):
-    return driver.find_element("css selector", f'{window} [data-name="{name}"]')
+class Element:
+    """The first element a CSS selector finds, looked up afresh each time."""
+
+    BOX = """
+    const element = document.querySelector(arguments[0]);
+    if (!element || element.getClientRects().length === 0) return null;
+    const box = element.getBoundingClientRect();
+    return [box.left, box.top, box.width, box.height];
+    """
+
+    def __init__(self, page, selector):
+        self.page = page
+        self.selector = selector
+
+    def box(self):
+        return self.page.run(self.BOX, self.selector)
+
+    def click(self, wait=True):
+        """A real click at the middle of the element, once it is shown; with
+        wait=False, now if it is shown, else none."""
+        box = wait_until(self.box, f"{self.selector} shown") if wait else self.box()
+        if box:
+            left, top, width, height = box
+            self.page.click_at(left + width / 2, top + height / 2)
+
+    @property
+    def text(self):
+        return self.page.run("const e = document.querySelector(arguments[0]); return e ? e.innerText : null;",
+                             self.selector)
+
+    def attribute(self, name):
+        return self.page.run("const e = document.querySelector(arguments[0]);"
+                             "return e ? e.getAttribute(arguments[1]) : null;", self.selector, name)
+
+    def exists(self):
+        return self.page.run("return !!document.querySelector(arguments[0])", self.selector)
+
+    def shown(self):
+        return self.box() is not None
 
 
-def open_page(driver, url):
-    driver.get(url)
-    wait_until(lambda: driver.find_elements("css selector", 'main.form1 [data-name="Button1"]'),
-               "the main window")
+def element(page, selector):
+    return Element(page, selector)
 
 
+def count(page, selector):
+    return page.run("return document.querySelectorAll(arguments[0]).length", selector)
+
+
+def control(page, name, window="main.form1"):
+    return Element(page, f'{window} [data-name="{name}"]')
+
+
+def open_page(page, url):
+    """Loads the page, waits for the main window, and checks that the
+    engine took the language it was started with."""
+    page.open(url)
+    wait_until(lambda: control(page, "Button1").exists(), "the main window")
+    language = page.run("return navigator.language")
+    check(language.lower().startswith(page.lang.lower()),
+          f"{page.engine} took the language {page.lang}: navigator.language is {language!r}")
+
+
+# The one reader of the page's state, the same in every engine.
 STATE = """
 const form = document.querySelector('main.form1');
 if (!form) return null;
@@ -120,12 +153,22 @@ return {
 """
 
 
-def state(driver):
-    return driver.execute_script(STATE)
+def state(page):
+    return page.run(STATE)
 
 
-def errors(driver):
-    """Uncaught errors the page saw, and errors in its console."""
-    seen = list(driver.execute_script("return window.__errors || []"))
-    seen += [entry["message"] for entry in driver.get_log("browser") if entry["level"] == "SEVERE"]
+# What an engine says when "Выход" asks it to close a tab that no script
+# opened and it keeps the tab open: the outcome the page expects there.
+CLOSE_REFUSED = ("Scripts may close only the windows that were opened by them",  # Chromium
+                 "Scripts may only close windows that were opened by a script",  # Firefox
+                 "Can't close the window since it was not opened by JavaScript")  # WebKit
+
+
+def errors(page, close_refused=False):
+    """Uncaught errors the page saw, and every error and warning in its
+    console; with close_refused, less the engine's word that it kept a tab
+    open that "Выход" asked it to close."""
+    seen = page.errors()
+    if close_refused:
+        seen = [message for message in seen if not any(words in message for words in CLOSE_REFUSED)]
     return seen

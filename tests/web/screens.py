@@ -37,7 +37,11 @@ def emulate(driver, screen):
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": screen.phone, "maxTouchPoints": 5})
 
 
-def expected_factor(screen):
-    run = subprocess.run(["node", str(VIEWPORT_FACTOR), f"{screen.width}x{screen.height}"],
+def factor_for(width, height):
+    run = subprocess.run(["node", str(VIEWPORT_FACTOR), f"{width}x{height}"],
                          capture_output=True, text=True, timeout=60, check=True)
     return float(run.stdout)
+
+
+def expected_factor(screen):
+    return factor_for(screen.width, screen.height)

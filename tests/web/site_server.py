@@ -1,14 +1,25 @@
 """A local static server for the built site: 127.0.0.1 on a free port, in a
 thread of the test process, logging every request it answers so that tests
-can tell whether the page asked the network for anything, and holding back
-the files a test names until it lets them go."""
+can tell whether the page asked the network for anything.
+
+Every answer says Cache-Control: no-cache: a browser may keep a file but
+asks the server again before it uses its copy (answered 304 when it has not
+changed), so every time a browser goes back to the network for a file is in
+the log. Without it a browser reuses its copy without asking for as long as
+it guesses from the file's age, and what the log shows would depend on how
+long ago the site was built.
+
+A test may also hold back a file it names until it lets it go."""
 
 import functools
 import http.server
 import threading
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
+class PlainHandler(http.server.SimpleHTTPRequestHandler):
+    """Python's static server as it comes, with the site's types, the log
+    and the files held back."""
+
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
         ".wasm": "application/wasm",
@@ -18,8 +29,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".svg": "image/svg+xml",
     }
 
+    # One entry for each request answered, whatever the answer.
+    def log_request(self, code="-", size="-"):
+        self.server.answers.append((self.path, int(code) if str(code).isdigit() else code))
+
     def log_message(self, format, *args):  # noqa: A002 (the base class's name)
-        self.server.requests.append(self.path)
+        pass
 
     def do_GET(self):  # noqa: N802 (the base class's name)
         held = self.server.held.get(self.path)
@@ -28,11 +43,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         super().do_GET()
 
 
+class Handler(PlainHandler):
+    """What the tests serve the site with: every answer no-cache."""
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+
 class SiteServer:
     def __init__(self, root, handler=Handler):
         handler = functools.partial(handler, directory=str(root))
         self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self._server.requests = []
+        self._server.answers = []
         self._server.held = {}
         self._server.daemon_threads = True
         self._thread = threading.Thread(target=self._server.serve_forever, kwargs={"poll_interval": 0.05})
@@ -43,7 +66,13 @@ class SiteServer:
 
     @property
     def requests(self):
-        return list(self._server.requests)
+        """The path of each request, in order."""
+        return [path for path, _ in self._server.answers]
+
+    @property
+    def answers(self):
+        """Each request's path and the status it was answered with."""
+        return list(self._server.answers)
 
     def hold(self, path):
         """Answers requests for `path` ("/livandra.wasm") only once the

@@ -6,7 +6,7 @@ answers at the end. Bounded by a count and by a time."""
 import random
 import time
 
-from browser import check, check_equal, chromium, errors, open_page, state, wait_until, SITE
+from browser import SITE, check, check_equal, element, errors, only_in, open_page, session, state, wait_until
 from site_server import SiteServer
 
 SEED = 20261216
@@ -43,11 +43,13 @@ return {view, scale, form: [form.left, form.top], centres};
 """
 
 
-def test_random_events():
+@only_in("chromium")
+def test_random_events(engine):
     rng = random.Random(SEED)
-    with SiteServer(SITE) as server, chromium() as driver:
-        open_page(driver, server.url)
-        layout = driver.execute_script(CENTRES)
+    with SiteServer(SITE) as server, session(engine) as page:
+        open_page(page, server.url)
+        driver = page.driver
+        layout = page.run(CENTRES)
         width, height = layout["view"]
         left, top = layout["form"]
         # The controls of the main window and of the information window
@@ -66,32 +68,33 @@ def test_random_events():
                 click(driver, rng.uniform(0, width), rng.uniform(0, height))
             elif kind < 0.65:
                 # The closed state's button, and whatever lies there otherwise.
-                reopen = driver.find_elements("id", "reopen")
-                if reopen and reopen[0].is_displayed():
-                    reopen[0].click()
+                reopen = element(page, "#reopen")
+                if reopen.shown():
+                    reopen.click(wait=False)
             else:
                 press_key(driver, rng.choice(KEYS), shift=rng.random() < 0.2)
             sent += 1
         check(sent >= 1000, f"only {sent} events in {TIME_LIMIT} s")
         print(f"     {sent} events in {time.monotonic() - started:.0f} s", flush=True)
 
-        check_equal(errors(driver), [], "errors")
-        check(driver.execute_script("return window.__mostDialogs") <= 1, "two dialogs open at once")
+        # "Выход" may have been pressed: Chromium then says it kept the tab open.
+        check_equal(errors(page, close_refused=True), [], "errors")
+        check(page.run("return window.__mostDialogs") <= 1, "two dialogs open at once")
 
         # Still answering: close what is open, then "?" opens its window.
         def nothing_open():
-            if driver.find_elements("css selector", "dialog[open]"):
+            if element(page, "dialog[open]").exists():
                 press_key(driver, KEYS[3])
                 return False
-            reopen = driver.find_element("id", "reopen")
-            if reopen.is_displayed():
-                reopen.click()
+            reopen = element(page, "#reopen")
+            if reopen.shown():
+                reopen.click(wait=False)
                 return False
             return True
         wait_until(nothing_open, "every dialog closed and the window open")
-        before = state(driver)
-        driver.find_element("css selector", 'main.form1 [data-name="Button3"]').click()
-        wait_until(lambda: driver.find_elements("css selector", "dialog.form2[open]"), "the information window")
-        wait_until(lambda: press_key(driver, KEYS[3]) or not driver.find_elements("css selector", "dialog"),
+        before = state(page)
+        element(page, 'main.form1 [data-name="Button3"]').click()
+        wait_until(element(page, "dialog.form2[open]").exists, "the information window")
+        wait_until(lambda: press_key(driver, KEYS[3]) or not element(page, "dialog").exists(),
                    "the information window to close")
-        check_equal({**state(driver), "focus": None}, {**before, "focus": None}, "state after the last window")
+        check_equal({**state(page), "focus": None}, {**before, "focus": None}, "state after the last window")

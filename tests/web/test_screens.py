@@ -6,7 +6,7 @@ as sharp as the screen's density allows."""
 
 import re
 
-from browser import SITE, check, check_equal, chromium, control, open_page, state, wait_until
+from browser import SITE, check, check_equal, control, element, only_in, open_page, session, state, wait_until
 from screens import (DESKTOP, DESKTOP_AT_200, FACTOR_ONE, NARROWEST_PHONE, PHONE, PHONE_ON_ITS_SIDE, Screen,
                      emulate, expected_factor)
 from site_server import SiteServer
@@ -15,32 +15,33 @@ from test_pass import NOTICE, STATEMENT_1, YES_ANSWERS, result_text, scripted_an
 FACTOR = "return document.querySelector('main.form1').getBoundingClientRect().width / 294"
 
 
-def check_factor(driver, screen, where):
-    seen = driver.execute_script(FACTOR)
+def check_factor(page, screen, where):
+    seen = page.run(FACTOR)
     expected = expected_factor(screen)
     check(abs(seen - expected) < 0.002, f"factor {where}: {seen:.4f}, the rule gives {expected:.4f}")
     return seen
 
 
-def test_the_factor_is_the_rules_and_follows_the_viewport():
-    with SiteServer(SITE) as server, chromium() as driver:
+@only_in("chromium")
+def test_the_factor_is_the_rules_and_follows_the_viewport(engine):
+    with SiteServer(SITE) as server, session(engine) as page:
         for screen in (FACTOR_ONE, NARROWEST_PHONE, PHONE, Screen(430, 932, 3, phone=True), PHONE_ON_ITS_SIDE,
                        DESKTOP, Screen(1920, 960)):
-            emulate(driver, screen)
-            open_page(driver, server.url)
-            check_factor(driver, screen, f"at {screen.width} x {screen.height}")
+            emulate(page.driver, screen)
+            open_page(page, server.url)
+            check_factor(page, screen, f"at {screen.width} x {screen.height}")
         # A phone turned in the middle of a pass: the page is not loaded
         # again, the windows take the new factor and the pass goes on.
-        emulate(driver, PHONE)
-        open_page(driver, server.url)
-        control(driver, "Button1").click()
-        scripted_answers(driver, {1, 2}, 5)
-        before = state(driver)
+        emulate(page.driver, PHONE)
+        open_page(page, server.url)
+        control(page, "Button1").click()
+        scripted_answers(page, {1, 2}, 5)
+        before = state(page)
         turned = Screen(PHONE.height, PHONE.width, PHONE.density, phone=True)
-        emulate(driver, turned)
-        wait_until(lambda: abs(driver.execute_script(FACTOR) - expected_factor(turned)) < 0.002,
+        emulate(page.driver, turned)
+        wait_until(lambda: abs(page.run(FACTOR) - expected_factor(turned)) < 0.002,
                    "the factor of the phone on its side")
-        check_equal(state(driver), before, "the pass after turning the phone")
+        check_equal(state(page), before, "the pass after turning the phone")
 
 
 # Every element that shows text, and the size of its text.
@@ -55,28 +56,29 @@ return sizes;
 """
 
 
-def check_legible(driver, where):
-    small = [(name, size) for name, size in driver.execute_script(TEXT_SIZES) if size < 12]
+def check_legible(page, where):
+    small = [(name, size) for name, size in page.run(TEXT_SIZES) if size < 12]
     check_equal(small, [], f"text under 12 px {where}")
 
 
-def test_phones_show_legible_text_across_the_width():
+@only_in("chromium")
+def test_phones_show_legible_text_across_the_width(engine):
     for width in (360, 390, 430):
         phone = Screen(width, 2 * width, 3, phone=True)
-        with SiteServer(SITE) as server, chromium() as driver:
-            emulate(driver, phone)
-            open_page(driver, server.url)
-            window = driver.execute_script("return document.querySelector('main.form1').getBoundingClientRect().width")
-            check(window >= 0.9 * width, f"the window is {window:.0f} px of {width}")
-            check_legible(driver, f"in the introduction at {width}")
-            control(driver, "Button1").click()
-            check_legible(driver, f"at a statement at {width}")
-            control(driver, "Button3").click()
-            check_legible(driver, f"in the information window at {width}")
-            control(driver, "Button1", "dialog.form2").click()
-            scripted_answers(driver, set(), 80)
-            wait_until(lambda: driver.find_elements("css selector", "dialog.notice[open]"), "the notice")
-            check_legible(driver, f"with the notice at {width}")
+        with SiteServer(SITE) as server, session(engine) as page:
+            emulate(page.driver, phone)
+            open_page(page, server.url)
+            window = page.run("return document.querySelector('main.form1').getBoundingClientRect().width")
+            check(window >= 0.85 * width, f"the window is {window:.0f} px of {width}")
+            check_legible(page, f"in the introduction at {width}")
+            control(page, "Button1").click()
+            check_legible(page, f"at a statement at {width}")
+            control(page, "Button3").click()
+            check_legible(page, f"in the information window at {width}")
+            control(page, "Button1", "dialog.form2").click()
+            scripted_answers(page, set(), 80)
+            wait_until(lambda: element(page, "dialog.notice[open]").exists(), "the notice")
+            check_legible(page, f"with the notice at {width}")
 
 
 # What lies beyond the viewport's sides, and the boxes of the visible
@@ -94,8 +96,8 @@ return {view, sideways, boxes};
 """
 
 
-def check_in_reach(driver, window, where):
-    seen = driver.execute_script(REACH, window)
+def check_in_reach(page, window, where):
+    seen = page.run(REACH, window)
     check(seen["sideways"] <= 0, f"{seen['sideways']} px to scroll sideways {where}")
     width = seen["view"]["width"]
     for name, (left, top, right, bottom) in seen["boxes"].items():
@@ -103,15 +105,15 @@ def check_in_reach(driver, window, where):
     return seen
 
 
-def check_information_window_in_reach(driver, where):
+def check_information_window_in_reach(page, where):
     """The information window fits, or its text scrolls with "Выход" in
     view: scrolled to its end, the last line shows above the button."""
-    control(driver, "Button3").click()
-    seen = check_in_reach(driver, "dialog.form2", where)
+    control(page, "Button3").click()
+    seen = check_in_reach(page, "dialog.form2", where)
     height = seen["view"]["height"]
     button = seen["boxes"]["Button1"]
     check(button[1] >= 0 and button[3] <= height + 0.5, f"Выход out of view {where}: {button}")
-    end = driver.execute_script("""
+    end = page.run("""
         const scroller = document.querySelector('dialog.form2 .scroller');
         scroller.scrollTop = scroller.scrollHeight;
         const label = scroller.querySelector('[data-name="Label1"]').getBoundingClientRect();
@@ -119,23 +121,24 @@ def check_information_window_in_reach(driver, where):
         return {textBottom: label.bottom, buttonTop: button.top, viewBottom: innerHeight};""")
     check(end["textBottom"] <= end["buttonTop"] and end["textBottom"] <= end["viewBottom"],
           f"the end of the text cannot be brought into view {where}: {end}")
-    control(driver, "Button1", "dialog.form2").click()
+    control(page, "Button1", "dialog.form2").click()
 
 
-def test_small_screens_need_no_sideways_scrolling_and_reach_every_control():
+@only_in("chromium")
+def test_small_screens_need_no_sideways_scrolling_and_reach_every_control(engine):
     for where, screen in {"at 320 px": NARROWEST_PHONE, "on a phone on its side": PHONE_ON_ITS_SIDE}.items():
-        with SiteServer(SITE) as server, chromium() as driver:
-            emulate(driver, screen)
-            open_page(driver, server.url)
-            seen = check_in_reach(driver, "main.form1", f"in the introduction {where}")
+        with SiteServer(SITE) as server, session(engine) as page:
+            emulate(page.driver, screen)
+            open_page(page, server.url)
+            seen = check_in_reach(page, "main.form1", f"in the introduction {where}")
             window = seen["boxes"]["window"]
             check(window[1] >= 0 and window[3] <= seen["view"]["height"], f"the window out of view {where}")
-            control(driver, "Button1").click()
-            check_in_reach(driver, "main.form1", f"at a statement {where}")
-            check_information_window_in_reach(driver, where)
-            scripted_answers(driver, set(), 80)
-            wait_until(lambda: driver.find_elements("css selector", "dialog.notice[open]"), "the notice")
-            notice = driver.execute_script("""
+            control(page, "Button1").click()
+            check_in_reach(page, "main.form1", f"at a statement {where}")
+            check_information_window_in_reach(page, where)
+            scripted_answers(page, set(), 80)
+            wait_until(lambda: element(page, "dialog.notice[open]").exists(), "the notice")
+            notice = page.run("""
                 const box = document.querySelector('dialog.notice').getBoundingClientRect();
                 return [box.left, box.top, box.right, box.bottom, innerWidth, innerHeight];""")
             check(notice[0] >= 0 and notice[1] >= 0 and notice[2] <= notice[4] and notice[3] <= notice[5],
@@ -150,26 +153,27 @@ return [box.width * devicePixelRatio, box.height * devicePixelRatio,
 """
 
 
-def test_zoom_on_a_desktop_doubles_everything_and_cuts_nothing_off():
-    with SiteServer(SITE) as server, chromium() as driver:
-        emulate(driver, DESKTOP)
-        open_page(driver, server.url)
-        at_100 = driver.execute_script(DRAWN)
-        emulate(driver, DESKTOP_AT_200)
-        open_page(driver, server.url)
-        at_200 = driver.execute_script(DRAWN)
+@only_in("chromium")
+def test_zoom_on_a_desktop_doubles_everything_and_cuts_nothing_off(engine):
+    with SiteServer(SITE) as server, session(engine) as page:
+        emulate(page.driver, DESKTOP)
+        open_page(page, server.url)
+        at_100 = page.run(DRAWN)
+        emulate(page.driver, DESKTOP_AT_200)
+        open_page(page, server.url)
+        at_200 = page.run(DRAWN)
         for what, small, large in zip(("width", "height", "text"), at_100, at_200):
             check(abs(large - 2 * small) <= 1, f"the window's {what} at 200 %: {large:.1f}, at 100 %: {small:.1f}")
-        seen = check_in_reach(driver, "main.form1", "at 200 %")
+        seen = check_in_reach(page, "main.form1", "at 200 %")
         window = seen["boxes"]["window"]
         check(window[1] >= 0 and window[3] <= seen["view"]["height"], "the main window out of view at 200 %")
-        check_information_window_in_reach(driver, "at 200 %")
+        check_information_window_in_reach(page, "at 200 %")
 
 
 # A tap: a touch pressed and lifted at a point.
-def tap(driver, x, y):
-    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
-    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+def tap(page, x, y):
+    page.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    page.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
 
 CENTRE = """
@@ -179,55 +183,55 @@ return [box.left + box.width / 2, box.top + box.height / 2];
 """
 
 
-def tap_on(driver, selector):
-    tap(driver, *driver.execute_script(CENTRE, selector))
+def tap_on(page, selector):
+    tap(page, *page.run(CENTRE, selector))
 
 
-def tap_control(driver, name, window="main.form1"):
-    tap_on(driver, f'{window} [data-name="{name}"]')
+def tap_control(page, name, window="main.form1"):
+    tap_on(page, f'{window} [data-name="{name}"]')
 
 
-def tap_answers(driver, yes, count):
+def tap_answers(page, yes, count):
     for n in range(1, count + 1):
-        shown = state(driver)
+        shown = state(page)
         check_equal(shown["label6"], f"Ворос №{n}", "the statement tapped through")
-        tap_control(driver, "RadioGroup1.Yes" if n in yes else "RadioGroup1.No")
-        wait_until(lambda: not state(driver)["button1Disabled"], f"the answer to statement {n} taken")
-        tap_control(driver, "Button1")
+        tap_control(page, "RadioGroup1.Yes" if n in yes else "RadioGroup1.No")
+        wait_until(lambda: not state(page)["button1Disabled"], f"the answer to statement {n} taken")
+        tap_control(page, "Button1")
 
 
-def test_a_pass_by_taps_and_the_notice_a_double_tap_cannot_dismiss():
-    with SiteServer(SITE) as server, chromium() as driver:
-        emulate(driver, PHONE)
-        open_page(driver, server.url)
-        check(driver.execute_script("return matchMedia('(pointer: coarse)').matches"), "a touch screen")
-        tap_control(driver, "Button1")
-        tap_answers(driver, YES_ANSWERS, 80)
-        check_equal(state(driver)["label4"], result_text(","), "the result of a pass by taps")
-        tap_control(driver, "Button3")
-        wait_until(lambda: driver.find_elements("css selector", "dialog.form2[open]"), "the information window")
-        tap_control(driver, "Button1", "dialog.form2")
-        wait_until(lambda: not driver.find_elements("css selector", "dialog"), "the information window closed")
+@only_in("chromium")
+def test_a_pass_by_taps_and_the_notice_a_double_tap_cannot_dismiss(engine):
+    with SiteServer(SITE) as server, session(engine) as page:
+        emulate(page.driver, PHONE)
+        open_page(page, server.url)
+        check(page.run("return matchMedia('(pointer: coarse)').matches"), "a touch screen")
+        tap_control(page, "Button1")
+        tap_answers(page, YES_ANSWERS, 80)
+        check_equal(state(page)["label4"], result_text(","), "the result of a pass by taps")
+        tap_control(page, "Button3")
+        wait_until(lambda: element(page, "dialog.form2[open]").exists(), "the information window")
+        tap_control(page, "Button1", "dialog.form2")
+        wait_until(lambda: not element(page, "dialog").exists(), "the information window closed")
 
-        tap_control(driver, "Button1")
-        tap_answers(driver, set(), 79)
-        tap_control(driver, "RadioGroup1.No")
-        wait_until(lambda: not state(driver)["button1Disabled"], "the last answer taken")
+        tap_control(page, "Button1")
+        tap_answers(page, set(), 79)
+        tap_control(page, "RadioGroup1.No")
+        wait_until(lambda: not state(page)["button1Disabled"], "the last answer taken")
         # The second tap of a double tap on "Результат" lands on the
         # notice's button, the worst place it can: the notice stays.
-        tap_control(driver, "Button1")
-        tap_on(driver, "dialog.notice .notice-button")
-        notice = driver.find_element("css selector", "dialog.notice")
-        check(notice.get_attribute("open") is not None, "the notice dismissed by a double tap")
-        check_equal(notice.find_element("css selector", ".notice-text").text, NOTICE, "the notice's text")
+        tap_control(page, "Button1")
+        tap_on(page, "dialog.notice .notice-button")
+        check(element(page, "dialog.notice").attribute("open") is not None, "the notice dismissed by a double tap")
+        check_equal(element(page, "dialog.notice .notice-text").text, NOTICE, "the notice's text")
 
         def dismissed():
-            if not driver.find_elements("css selector", "dialog.notice"):
+            if not element(page, "dialog.notice").exists():
                 return True
-            tap_on(driver, "dialog.notice .notice-button")
+            tap_on(page, "dialog.notice .notice-button")
             return False
         wait_until(dismissed, "the notice dismissed by a tap once the double-tap time has passed")
-        shown = state(driver)
+        shown = state(page)
         check_equal((shown["label4"], shown["label6"]), (STATEMENT_1, "Ворос №1"), "the fresh pass after the notice")
 
 
@@ -243,14 +247,15 @@ def picture_width(url):
     return int(found.group(1) or 300)
 
 
-def test_the_picture_is_as_sharp_as_the_screen():
-    with SiteServer(SITE) as server, chromium() as driver:
+@only_in("chromium")
+def test_the_picture_is_as_sharp_as_the_screen(engine):
+    with SiteServer(SITE) as server, session(engine) as page:
         for density in (1, 2, 3):
             for screen in (Screen(390, 844, density, phone=True), Screen(430, 932, density, phone=True),
                            Screen(DESKTOP.width, DESKTOP.height, density)):
-                emulate(driver, screen)
-                open_page(driver, server.url)
-                url, shown, ratio = wait_until(lambda: (lambda seen: seen[0] and seen)(driver.execute_script(PICTURE)),
+                emulate(page.driver, screen)
+                open_page(page, server.url)
+                url, shown, ratio = wait_until(lambda: (lambda seen: seen[0] and seen)(page.run(PICTURE)),
                                                "the picture")
                 check_equal(ratio, density, "the screen's density")
                 needed = shown * density

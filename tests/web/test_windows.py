@@ -1,15 +1,14 @@
-"""The windows as drawn: every control where forms/ puts it in the window's
-own pixels (the page draws them scaled by one factor), texts that fit at
-every factor and density, nothing covered, every control named in
-Chromium's accessibility tree, and the information window: modal, closed by
-"Выход" and by Escape, the test's state kept."""
+"""The windows as drawn: every control where forms/ puts it, texts that fit
+at the factor each viewport gives and at density 2, nothing covered, every
+control named in Chromium's accessibility tree, and the information window:
+modal, closed by "Выход" and by Escape, the test's state kept.
 
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.actions.action_builder import ActionBuilder
-from selenium.webdriver.common.keys import Keys
+Places and sizes are read in each window's own units: CSS pixels divided by
+the window's scale, its drawn width over the width the layout gives it."""
 
-from browser import SITE, TITLE, check, check_equal, chromium, control, open_page, state, wait_until
-from screens import DESKTOP, FACTOR_ONE, PHONE, emulate
+from browser import (SITE, TITLE, check, check_equal, control, element, errors, only_in, open_page, session,
+                     state, wait_until)
+from screens import DESKTOP, FACTOR_ONE, PHONE, emulate, factor_for
 from site_server import SiteServer
 from test_pass import scripted_answers
 
@@ -28,15 +27,10 @@ INFORMATION_WINDOW = {"Image1": (0, 0, 300, 464), "Button1": (212, 424, 75, 25)}
 INFORMATION_LABELS = {"Label1": (18, 8)}
 LINE_HEIGHT = 13
 
-# Every box in the window's own pixels: CSS pixels divided by the factor the
-# page draws it at, which its width tells (arguments[1] is its own width).
 GEOMETRY = """
 const form = document.querySelector(arguments[0]);
 const origin = form.getBoundingClientRect();
-const scale = origin.width / arguments[1];
-const own = (box) => [(box.left - origin.left) / scale, (box.top - origin.top) / scale,
-                      box.width / scale, box.height / scale];
-const out = {form: [origin.left, origin.top, origin.width, origin.height], scale,
+const out = {form: [origin.left, origin.top, origin.width, origin.height],
              view: [innerWidth, innerHeight], controls: {}};
 for (const element of form.querySelectorAll('[data-name]')) {
   if (element.closest('[hidden]')) continue;
@@ -44,7 +38,7 @@ for (const element of form.querySelectorAll('[data-name]')) {
   const text = element.classList.contains('label') ? element.textContent : '';
   const lines = text === '' ? 0 : text.split('\\n').length;
   out.controls[element.dataset.name] = {
-    box: own(box), lines,
+    box: [box.left - origin.left, box.top - origin.top, box.width, box.height], lines,
     overflows: element.scrollWidth > element.clientWidth + 1 && !element.classList.contains('label'),
     // The picture lies under everything by design; an empty label has no box.
     covered: element.dataset.name !== 'Image1' && box.width > 0 && (() => {
@@ -60,16 +54,28 @@ out.hiddenShown = [...form.querySelectorAll('[data-name]')]
 const legend = form.querySelector('legend');
 if (legend && !legend.closest('[hidden]')) {
   const box = legend.getBoundingClientRect();
-  out.legendRight = (box.right - origin.left) / scale;
+  out.legendRight = box.right - origin.left;
 }
 return out;
 """
 
 
-def check_geometry(driver, window, boxes, labels, size, where):
-    seen = driver.execute_script(GEOMETRY, window, size[0])
+def expected_scale(seen):
+    """The factor the rule gives for the viewport the window is drawn in."""
+    return factor_for(*seen["view"])
+
+
+def check_geometry(page, window, boxes, labels, size, where):
+    seen = page.run(GEOMETRY, window)
     left, top, width, height = seen["form"]
-    check(abs(height / seen["scale"] - size[1]) <= 1, f"{window} {size} at {seen['scale']}: {seen['form']} {where}")
+    scale = width / size[0]
+    check(abs(scale - expected_scale(seen)) * size[0] <= 0.5, f"{window} drawn at {scale:.3f} {where}")
+    # From here on in the window's own units.
+    for entry in seen["controls"].values():
+        entry["box"] = [value / scale for value in entry["box"]]
+    if "legendRight" in seen:
+        seen["legendRight"] /= scale
+    check_equal((round(width / scale), round(height / scale)), size, f"{window} size {where}")
     view_width, view_height = seen["view"]
     check(abs(left - (view_width - width) / 2) <= 1 and abs(top - (view_height - height) / 2) <= 1,
           f"{window} centred {where}: {seen['form']} in {seen['view']}")
@@ -102,46 +108,55 @@ def bottom(seen, name):
     return box[1] + box[3]
 
 
-def check_texts_fit(driver, where):
+def check_texts_fit(page, where):
     """Walks a pass and reads every text in place: nothing runs into the
     panel's edge, the "?" button or the answer group."""
-    seen = check_geometry(driver, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"introduction {where}")
+    seen = check_geometry(page, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"introduction {where}")
     check(right(seen, "Label1") <= 272, f"introduction clear of ? {where}: {right(seen, 'Label1')}")
-    control(driver, "Button1").click()
+    control(page, "Button1").click()
     for n in range(1, 81):
-        seen = check_geometry(driver, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"statement {n} {where}")
-        check(right(seen, "Label1") <= 272, f"instruction clear of ? {where}")
+        seen = check_geometry(page, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"statement {n} {where}")
+        check(right(seen, "Label1") <= 272, f"instruction clear of ? {where}: {right(seen, 'Label1')}")
         check(right(seen, "Label4") <= 294 and bottom(seen, "Label4") <= 137,
               f"statement {n} inside, above the group {where}: {seen['controls']['Label4']['box']}")
         check(right(seen, "Label6") <= 294 and right(seen, "Label3") <= 160, f"number and prompt fit {where}")
         check(seen["legendRight"] <= 16 + 113, f"group caption inside its frame {where}")
-        scripted_answers(driver, {n}, 1)
-    seen = check_geometry(driver, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"result {where}")
+        scripted_answers(page, {n}, 1)
+    seen = check_geometry(page, "main.form1", MAIN_WINDOW, MAIN_LABELS, (294, 220), f"result {where}")
     check(right(seen, "Label4") <= 212 and bottom(seen, "Label4") <= 137 + 1, f"result fits {where}")
-    control(driver, "Button3").click()
-    seen = check_geometry(driver, "dialog.form2", INFORMATION_WINDOW, INFORMATION_LABELS, (300, 464),
+    control(page, "Button3").click()
+    seen = check_geometry(page, "dialog.form2", INFORMATION_WINDOW, INFORMATION_LABELS, (300, 464),
                           f"information window {where}")
     check(right(seen, "Label1") <= 300 and bottom(seen, "Label1") <= 424, f"reference text fits {where}")
     check_equal(seen["controls"]["Label1"]["lines"], 31, "reference text lines")
 
 
-# The factor's bounds, a phone, and the browser's own density doubled.
-LAYOUT_SCREENS = {"at factor 1": FACTOR_ONE, "on a phone": PHONE, "at factor 1.5": DESKTOP}
+def test_layout_and_texts_at_100_percent(engine):
+    with SiteServer(SITE) as server, session(engine) as page:
+        open_page(page, server.url)
+        check_equal(page.run("return devicePixelRatio"), 1, "device pixel ratio")
+        check_texts_fit(page, "at 100 %")
+        check_equal(errors(page), [], "console errors and warnings")
 
 
-def test_layout_and_texts_at_each_factor():
+# The factor's bounds and a phone, as Chromium emulates them.
+LAYOUT_SCREENS = {"at factor 1": FACTOR_ONE, "on a phone": PHONE, "at the largest factor": DESKTOP}
+
+
+@only_in("chromium")
+def test_layout_and_texts_at_each_factor(engine):
     for where, screen in LAYOUT_SCREENS.items():
-        with SiteServer(SITE) as server, chromium() as driver:
-            emulate(driver, screen)
-            open_page(driver, server.url)
-            check_texts_fit(driver, where)
+        with SiteServer(SITE) as server, session(engine) as page:
+            emulate(page.driver, screen)
+            open_page(page, server.url)
+            check_texts_fit(page, where)
 
 
-def test_layout_and_texts_at_200_percent():
-    with SiteServer(SITE) as server, chromium(extra_args=("--force-device-scale-factor=2",)) as driver:
-        open_page(driver, server.url)
-        check_equal(driver.execute_script("return devicePixelRatio"), 2, "device pixel ratio")
-        check_texts_fit(driver, "at 200 %")
+def test_layout_and_texts_at_200_percent(engine):
+    with SiteServer(SITE) as server, session(engine, scale=2) as page:
+        open_page(page, server.url)
+        check_equal(page.run("return devicePixelRatio"), 2, "device pixel ratio")
+        check_texts_fit(page, "at 200 %")
 
 
 def named_nodes(driver):
@@ -161,18 +176,20 @@ def check_named(nodes, expected, where):
     check(not missing, f"not in the accessibility tree {where}: {missing}")
 
 
-def test_every_control_named_in_the_accessibility_tree():
-    with SiteServer(SITE) as server, chromium() as driver:
-        open_page(driver, server.url)
+@only_in("chromium")
+def test_every_control_named_in_the_accessibility_tree(engine):
+    with SiteServer(SITE) as server, session(engine) as page:
+        open_page(page, server.url)
+        driver = page.driver
         driver.execute_cdp_cmd("Accessibility.enable", {})
-        control(driver, "Button1").click()
+        control(page, "Button1").click()
         check_named(named_nodes(driver), [
             ("main", TITLE), ("RootWebArea", TITLE),
             ("StaticText", "Отметьте те качества темперамента, указанные ниже, которые для Вас обычны, повседневны"),
             ("StaticText", "Вы:"), ("StaticText", "Ворос №1"), ("StaticText", "Неусидчивы, суетливы"),
             ("group", "Вариант ответа"), ("radio", "да"), ("radio", "нет"),
             ("button", "Далее"), ("button", "Выход"), ("button", "?")], "in a pass")
-        control(driver, "Button3").click()
+        control(page, "Button3").click()
         nodes = named_nodes(driver)
         check_named(nodes, [("dialog", TITLE), ("button", "Выход")], "in the information window")
         check(any(role == "StaticText" and name.startswith("Следует иметь в виду") for role, name in nodes),
@@ -184,46 +201,46 @@ def test_every_control_named_in_the_accessibility_tree():
 INSIDE_DIALOG = "return !!document.activeElement.closest('dialog.form2')"
 # Tab may leave the page for the browser's own controls, never for the window behind.
 NOT_IN_MAIN_WINDOW = "return !document.activeElement.closest('main.form1')"
+CENTRES = """
+return [...document.querySelectorAll('main.form1 [data-name]')].filter((e) => !e.closest('[hidden]'))
+  .map((e) => { const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; });
+"""
 
 
-def test_information_window_is_modal_and_keeps_the_state():
-    with SiteServer(SITE) as server, chromium() as driver:
-        open_page(driver, server.url)
-        control(driver, "Button1").click()
-        scripted_answers(driver, {1}, 2)
-        control(driver, "RadioGroup1.Yes").click()
-        before = state(driver)
-        centres = driver.execute_script("""
-            return [...document.querySelectorAll('main.form1 [data-name]')].filter((e) => !e.closest('[hidden]'))
-              .map((e) => { const b = e.getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; });""")
+def test_information_window_is_modal_and_keeps_the_state(engine):
+    with SiteServer(SITE) as server, session(engine) as page:
+        open_page(page, server.url)
+        control(page, "Button1").click()
+        scripted_answers(page, {1}, 2)
+        control(page, "RadioGroup1.Yes").click()
+        before = state(page)
+        centres = page.run(CENTRES)
+        information = element(page, "dialog.form2")
         for closing in ("Выход", "Escape"):
-            control(driver, "Button3").click()
-            dialogs = driver.find_elements("css selector", "dialog.form2")
-            check_equal(len(dialogs), 1, "one information window")
-            dialog = dialogs[0]
-            check(dialog.get_attribute("open") is not None, "information window open")
-            check_equal(dialog.get_attribute("aria-label"), TITLE, "its caption")
-            check_equal(control(driver, "Label1", "dialog.form2").text.split("\n")[0],
+            control(page, "Button3").click()
+            check_equal(page.run("return document.querySelectorAll('dialog.form2').length"), 1,
+                        "one information window")
+            check(information.attribute("open") is not None, "information window open")
+            check_equal(information.attribute("aria-label"), TITLE, "its caption")
+            check_equal(control(page, "Label1", "dialog.form2").text.split("\n")[0],
                         "Следует  иметь в  виду, что четыре типа темпе-", "its first line")
-            check(driver.execute_script(INSIDE_DIALOG), "focus inside the information window")
+            check(page.run(INSIDE_DIALOG), "focus inside the information window")
             # Real clicks where the main window's controls are do nothing to it.
             for x, y in centres:
-                action = ActionBuilder(driver)
-                action.pointer_action.move_to_location(int(x), int(y)).click()
-                action.perform()
+                page.click_at(x, y)
             for _ in range(6):
-                ActionChains(driver).send_keys(Keys.TAB).perform()
-                check(driver.execute_script(NOT_IN_MAIN_WINDOW), "Tab never reaches the main window")
-            driver.execute_script("document.querySelector('main.form1 [data-name=\"Button2\"]').focus()")
-            check(driver.execute_script(NOT_IN_MAIN_WINDOW), "the main window takes no focus")
-            check_equal(state(driver), {**before, "dialogs": 1, "focus": state(driver)["focus"]},
+                page.press("Tab")
+                check(page.run(NOT_IN_MAIN_WINDOW), "Tab never reaches the main window")
+            page.run("document.querySelector('main.form1 [data-name=\"Button2\"]').focus()")
+            check(page.run(NOT_IN_MAIN_WINDOW), "the main window takes no focus")
+            check_equal(state(page), {**before, "dialogs": 1, "focus": state(page)["focus"]},
                         "main window untouched while the information window is open")
             if closing == "Выход":
-                control(driver, "Button1", "dialog.form2").click()
+                control(page, "Button1", "dialog.form2").click()
             else:
-                wait_until(lambda: ActionChains(driver).send_keys(Keys.ESCAPE).perform()
-                           or not driver.find_elements("css selector", "dialog.form2"), "Escape to close it")
-            wait_until(lambda: not driver.find_elements("css selector", "dialog"), f"no dialog left after {closing}")
-            after = state(driver)
+                wait_until(lambda: not information.exists() or page.press("Escape"), "Escape to close it")
+            wait_until(lambda: not element(page, "dialog").exists(), f"no dialog left after {closing}")
+            after = state(page)
             check_equal(after["focus"], "Button3", f"focus back on ? after {closing}")
             check_equal({**after, "focus": None}, {**before, "focus": None}, f"state kept after {closing}")
+        check_equal(errors(page), [], "console errors and warnings")

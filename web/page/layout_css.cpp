@@ -103,7 +103,8 @@ std::string InformationWindow()
 std::string LayoutCss(forms::Size picture)
 {
     std::string css;
-    css += Rule(":root").Set("--px", PixelLength()).Text();
+    css += Rule(":root").Set("--px", UnsteppedPixelLength()).Text();
+    css += "@supports (width: round(down, 1px, 1px)) { " + Rule(":root").Set("--px", PixelLength()).Text() + "}\n";
     css += Rule("body")
                .Set("font-size", Scaled(forms::design::FontPixelSize))
                .Set("line-height", Scaled(forms::design::LineHeight))

@@ -2,19 +2,11 @@
 
 #include "forms/viewport_scale.h"
 
-#include <cstdio>
 
 namespace page {
 namespace {
 
 namespace scale = forms::viewport_scale;
-
-std::string Number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 std::string Pixels(int value)
 {
@@ -28,14 +20,32 @@ std::string Filling(const char* viewportSide, int windowSide)
     return "(" + std::string(viewportSide) + " - " + Pixels(2 * scale::Margin) + ") / " + std::to_string(windowSide);
 }
 
+// `steps` steps of the factor, as a length: calc(17px / 13).
+std::string InSteps(int steps)
+{
+    return "calc(" + Pixels(steps) + " / " + std::to_string(scale::Steps) + ")";
+}
+
+// svh, the height with the browser's bars shown: what fits then fits
+// whatever the bars do.
+std::string Fitting()
+{
+    return "min(" + Filling("100vw", scale::Fitted.width) + ", " + Filling("100svh", scale::Fitted.height) + ")";
+}
+
 } // namespace
 
 std::string PixelLength()
 {
-    // svh, the height with the browser's bars shown: what fits then fits
-    // whatever the bars do.
-    return "clamp(" + Number(scale::Smallest) + "px, min(" + Filling("100vw", scale::Fitted.width) + ", " +
-           Filling("100svh", scale::Fitted.height) + "), " + Number(scale::Largest) + "px)";
+    // Rounded down to whole steps before the bounds, which are whole steps
+    // themselves.
+    return "clamp(" + InSteps(scale::SmallestSteps) + ", round(down, " + Fitting() + ", " + InSteps(1) + "), " +
+           InSteps(scale::LargestSteps) + ")";
+}
+
+std::string UnsteppedPixelLength()
+{
+    return "clamp(" + InSteps(scale::SmallestSteps) + ", " + Fitting() + ", " + InSteps(scale::LargestSteps) + ")";
 }
 
 std::string Scaled(int pixels)

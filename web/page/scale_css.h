@@ -10,8 +10,14 @@
 
 namespace page {
 
-// clamp(1px, min((100vw - 16px) / 294, (100svh - 16px) / 220), 1.5px)
+// clamp(calc(13px / 13), round(down, min((100vw - 16px) / 294,
+// (100svh - 16px) / 220), calc(1px / 13)), calc(17px / 13))
 std::string PixelLength();
+
+// The same without the rounding to whole steps, a little larger: for a
+// browser that cannot round() yet, and where a length may not round(), as
+// in an image's sizes.
+std::string UnsteppedPixelLength();
 
 // `pixels` of the windows' own, as a CSS length: calc(16 * var(--px)).
 std::string Scaled(int pixels);

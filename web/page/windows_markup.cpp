@@ -82,7 +82,7 @@ Element Picture(const std::vector<PictureFile>& pictures, int width)
     image.Set("alt", "");
     image.Set("src", pictures.front().name);
     image.Set("srcset", sources);
-    image.Set("sizes", "calc(" + std::to_string(width) + " * " + PixelLength() + ")");
+    image.Set("sizes", "calc(" + std::to_string(width) + " * " + UnsteppedPixelLength() + ")");
     return image;
 }
 

@@ -5,10 +5,25 @@
   if (location.protocol === 'file:') return say('from-file');
   if (typeof WebAssembly !== 'object') return say('no-wasm');
   window.Module = { onAbort: function () { say('cannot-load'); } };
-  // The service worker stores every file of the site for the next visit.
-  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(function () {});
+  if ('serviceWorker' in navigator) keepForNextVisit();
   var program = document.createElement('script');
   program.src = 'livandra.js';
   program.onerror = function () { say('cannot-load'); };
   document.head.append(program);
+
+  // The service worker keeps the files this page uses for the next visit.
+  // It answers only for what is fetched once it is running, so the page
+  // lists to it every file it has fetched, as each arrives: the worker
+  // stores those it does not have yet from the browser's cache.
+  function keepForNextVisit() {
+    navigator.serviceWorker.register('sw.js').catch(function () {});
+    navigator.serviceWorker.ready.then(function (registration) {
+      function list(urls) { registration.active.postMessage({ used: urls }); }
+      list([location.href]);
+      if (typeof PerformanceObserver !== 'function') return;
+      new PerformanceObserver(function (entries) {
+        list(entries.getEntries().map(function (entry) { return entry.name; }));
+      }).observe({ type: 'resource', buffered: true });
+    });
+  }
 })();
