@@ -163,7 +163,7 @@ def test_a_new_build_replaces_what_the_last_one_stored(engine):
 
 
 # A page drawn at factor 1 on a screen of density 1 uses the 300-pixel
-# picture; at 1.35 it asks for the 600-pixel one, which it never used.
+# picture; at 17/13 it asks for the 600-pixel one, which it never used.
 @only_in("chromium")
 def test_offline_a_stored_picture_stands_in_for_a_size_never_used(engine):
     server = SiteServer(SITE).__enter__()
