@@ -5,11 +5,22 @@
   if (location.protocol === 'file:') return say('from-file');
   if (typeof WebAssembly !== 'object') return say('no-wasm');
   window.Module = { onAbort: function () { say('cannot-load'); } };
-  if ('serviceWorker' in navigator) keepForNextVisit();
-  var program = document.createElement('script');
-  program.src = 'livandra.js';
-  program.onerror = function () { say('cannot-load'); };
-  document.head.append(program);
+  // The window is in the page already, its buttons disabled. The program
+  // starts once the window has been painted with its text, so that fetching
+  // and starting it never holds up that first paint.
+  afterFirstPaint(function () {
+    if ('serviceWorker' in navigator) keepForNextVisit();
+    var program = document.createElement('script');
+    program.src = 'livandra.js';
+    program.onerror = function () { say('cannot-load'); };
+    document.head.append(program);
+  });
+
+  // After the next frame once the fonts are in: text waits for its font.
+  function afterFirstPaint(then) {
+    function painted() { requestAnimationFrame(function () { setTimeout(then, 0); }); }
+    if (document.fonts) document.fonts.ready.then(painted); else painted();
+  }
 
   // The service worker keeps the files this page uses for the next visit.
   // It answers only for what is fetched once it is running, so the page
