@@ -88,17 +88,23 @@ protected:
         EXPECT_EQ(screen.focus, Control::Button1);
     }
 
-    // A fresh pass: statement 1 and nothing remembered.
-    void ExpectNewPassBegun()
+    // No yes counted anywhere: the total and every block score zero.
+    void ExpectNothingCounted()
     {
-        ExpectStatementOnShow(1, false);
         const TTestState& state = flow.State();
-        EXPECT_EQ(state.PendingAnswer, 0.0);
         EXPECT_EQ(state.RunningTotal, 0.0);
         EXPECT_EQ(state.Choleric, 0.0);
         EXPECT_EQ(state.Sanguine, 0.0);
         EXPECT_EQ(state.Phlegmatic, 0.0);
         EXPECT_EQ(state.Melancholic, 0.0);
+    }
+
+    // A fresh pass: statement 1 and nothing remembered.
+    void ExpectNewPassBegun()
+    {
+        ExpectStatementOnShow(1, false);
+        EXPECT_EQ(flow.State().PendingAnswer, 0.0);
+        ExpectNothingCounted();
     }
 
     // Answers statements `from`..80 and presses after each.
@@ -362,14 +368,9 @@ protected:
         EXPECT_TRUE(screen[Control::Button1].enabled);
         EXPECT_EQ(screen[Control::Button1].text, ToResult);
         EXPECT_FALSE(screen.focus.has_value());
-        const TTestState& state = flow.State();
-        EXPECT_EQ(state.Step, 81);
-        EXPECT_EQ(state.QuestionNo, 81.0);
-        EXPECT_EQ(state.RunningTotal, 0.0);
-        EXPECT_EQ(state.Choleric, 0.0);
-        EXPECT_EQ(state.Sanguine, 0.0);
-        EXPECT_EQ(state.Phlegmatic, 0.0);
-        EXPECT_EQ(state.Melancholic, 0.0);
+        EXPECT_EQ(flow.State().Step, 81);
+        EXPECT_EQ(flow.State().QuestionNo, 81.0);
+        ExpectNothingCounted();
     }
 
     std::vector<Call> lastPress; // what the press that counted statement 80 did

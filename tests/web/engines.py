@@ -100,7 +100,25 @@ class Browser:
         return list(self.run("return window.__errors || []") or [])
 
 
-class Chromium(Browser):
+class SeleniumBrowser(Browser):
+    """What Chromium and WebKitGTK do alike: both are driven by Selenium."""
+
+    def run(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def click_at(self, x, y):
+        action = ActionBuilder(self.driver)
+        action.pointer_action.move_to_location(int(x), int(y)).click()
+        action.perform()
+
+    def press(self, *keys):
+        chain = ActionChains(self.driver)
+        for key in keys:
+            chain.send_keys(SELENIUM_KEYS[key])
+        chain.perform()
+
+
+class Chromium(SeleniumBrowser):
     engine = "chromium"
 
     def __init__(self, lang="ru", scale=1, javascript=True, watch=True):
@@ -134,20 +152,6 @@ class Chromium(Browser):
 
     def open(self, url):
         self.driver.get(url)
-
-    def run(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def click_at(self, x, y):
-        action = ActionBuilder(self.driver)
-        action.pointer_action.move_to_location(int(x), int(y)).click()
-        action.perform()
-
-    def press(self, *keys):
-        chain = ActionChains(self.driver)
-        for key in keys:
-            chain.send_keys(SELENIUM_KEYS[key])
-        chain.perform()
 
     def errors(self):
         # The driver hands each log entry out once.
@@ -283,7 +287,7 @@ def start_xvfb():
 WEBKIT_CONSOLE = re.compile(r"\bCONSOLE (?:[A-Z]+ )?(ERROR|WARN)\b")
 
 
-class WebKit(Browser):
+class WebKit(SeleniumBrowser):
     engine = "webkit"
 
     def __init__(self, lang="ru", scale=1, javascript=True):
@@ -323,20 +327,6 @@ class WebKit(Browser):
         self.driver.get(url)
         if self.javascript:
             self.driver.execute_script(WATCHER)
-
-    def run(self, script, *args):
-        return self.driver.execute_script(script, *args)
-
-    def click_at(self, x, y):
-        action = ActionBuilder(self.driver)
-        action.pointer_action.move_to_location(int(x), int(y)).click()
-        action.perform()
-
-    def press(self, *keys):
-        chain = ActionChains(self.driver)
-        for key in keys:
-            chain.send_keys(SELENIUM_KEYS[key])
-        chain.perform()
 
     def errors(self):
         console = [line.strip() for line in self.log.read_text(errors="replace").splitlines()

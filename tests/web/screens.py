@@ -3,9 +3,13 @@ metrics and touch), and the factor the page must draw its windows at on
 each, as forms/viewport_scale.h works it out (tests/web/viewport_factor.cpp,
 run under node)."""
 
+import contextlib
 import pathlib
 import subprocess
 from dataclasses import dataclass
+
+from browser import SITE, open_page, session
+from site_server import SiteServer
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 VIEWPORT_FACTOR = ROOT / "build-web" / "tests" / "web" / "viewport_factor.js"
@@ -35,6 +39,15 @@ def emulate(driver, screen):
         "width": screen.width, "height": screen.height, "deviceScaleFactor": screen.density,
         "mobile": screen.phone})
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": screen.phone, "maxTouchPoints": 5})
+
+
+@contextlib.contextmanager
+def opened_on(screen, engine="chromium"):
+    """The site served, and its page opened in Chromium emulating `screen`."""
+    with SiteServer(SITE) as server, session(engine) as page:
+        emulate(page.driver, screen)
+        open_page(page, server.url)
+        yield page
 
 
 def factor_for(width, height):

@@ -3,9 +3,8 @@ violation of WCAG 2.0, 2.1 or 2.2 at levels A and AA, nor of axe's best
 practices."""
 
 from audit import audit
-from browser import SITE, check_equal, control, element, only_in, open_page, session, wait_until
-from screens import FACTOR_ONE, PHONE, PHONE_ON_ITS_SIDE, emulate
-from site_server import SiteServer
+from browser import check_equal, control, element, only_in, wait_until
+from screens import FACTOR_ONE, PHONE, PHONE_ON_ITS_SIDE, opened_on
 from test_pass import scripted_answers
 
 
@@ -36,17 +35,13 @@ def walk_every_state(page, where):
 
 @only_in("chromium")
 def test_no_violation_in_any_state_at_factor_1(engine):
-    with SiteServer(SITE) as server, session(engine) as page:
-        emulate(page.driver, FACTOR_ONE)
-        open_page(page, server.url)
+    with opened_on(FACTOR_ONE, engine) as page:
         walk_every_state(page, "at factor 1")
 
 
 @only_in("chromium")
 def test_no_violation_in_any_state_on_a_phone(engine):
-    with SiteServer(SITE) as server, session(engine) as page:
-        emulate(page.driver, PHONE)
-        open_page(page, server.url)
+    with opened_on(PHONE, engine) as page:
         walk_every_state(page, "on a phone")
 
 
@@ -54,8 +49,6 @@ def test_no_violation_in_any_state_on_a_phone(engine):
 # must reach what scrolls.
 @only_in("chromium")
 def test_no_violation_in_the_information_window_cut_down_to_a_phone_on_its_side(engine):
-    with SiteServer(SITE) as server, session(engine) as page:
-        emulate(page.driver, PHONE_ON_ITS_SIDE)
-        open_page(page, server.url)
+    with opened_on(PHONE_ON_ITS_SIDE, engine) as page:
         control(page, "Button3").click()
         check_no_violations(page, "in the information window on a phone on its side")

@@ -8,7 +8,7 @@ import re
 
 from browser import SITE, check, check_equal, control, element, only_in, open_page, session, state, wait_until
 from screens import (DESKTOP, DESKTOP_AT_200, FACTOR_ONE, NARROWEST_PHONE, PHONE, PHONE_ON_ITS_SIDE, Screen,
-                     emulate, expected_factor)
+                     emulate, expected_factor, opened_on)
 from site_server import SiteServer
 from test_pass import NOTICE, STATEMENT_1, YES_ANSWERS, result_text, scripted_answers
 
@@ -65,9 +65,7 @@ def check_legible(page, where):
 def test_phones_show_legible_text_across_the_width(engine):
     for width in (360, 390, 430):
         phone = Screen(width, 2 * width, 3, phone=True)
-        with SiteServer(SITE) as server, session(engine) as page:
-            emulate(page.driver, phone)
-            open_page(page, server.url)
+        with opened_on(phone, engine) as page:
             window = page.run("return document.querySelector('main.form1').getBoundingClientRect().width")
             check(window >= 0.85 * width, f"the window is {window:.0f} px of {width}")
             check_legible(page, f"in the introduction at {width}")
@@ -127,9 +125,7 @@ def check_information_window_in_reach(page, where):
 @only_in("chromium")
 def test_small_screens_need_no_sideways_scrolling_and_reach_every_control(engine):
     for where, screen in {"at 320 px": NARROWEST_PHONE, "on a phone on its side": PHONE_ON_ITS_SIDE}.items():
-        with SiteServer(SITE) as server, session(engine) as page:
-            emulate(page.driver, screen)
-            open_page(page, server.url)
+        with opened_on(screen, engine) as page:
             seen = check_in_reach(page, "main.form1", f"in the introduction {where}")
             window = seen["boxes"]["window"]
             check(window[1] >= 0 and window[3] <= seen["view"]["height"], f"the window out of view {where}")
@@ -155,12 +151,10 @@ return [box.width * devicePixelRatio, box.height * devicePixelRatio,
 
 @only_in("chromium")
 def test_zoom_on_a_desktop_doubles_everything_and_cuts_nothing_off(engine):
-    with SiteServer(SITE) as server, session(engine) as page:
-        emulate(page.driver, DESKTOP)
-        open_page(page, server.url)
+    with opened_on(DESKTOP, engine) as page:
         at_100 = page.run(DRAWN)
         emulate(page.driver, DESKTOP_AT_200)
-        open_page(page, server.url)
+        open_page(page, page.run("return location.href"))
         at_200 = page.run(DRAWN)
         for what, small, large in zip(("width", "height", "text"), at_100, at_200):
             check(abs(large - 2 * small) <= 1, f"the window's {what} at 200 %: {large:.1f}, at 100 %: {small:.1f}")
@@ -202,9 +196,7 @@ def tap_answers(page, yes, count):
 
 @only_in("chromium")
 def test_a_pass_by_taps_and_the_notice_a_double_tap_cannot_dismiss(engine):
-    with SiteServer(SITE) as server, session(engine) as page:
-        emulate(page.driver, PHONE)
-        open_page(page, server.url)
+    with opened_on(PHONE, engine) as page:
         check(page.run("return matchMedia('(pointer: coarse)').matches"), "a touch screen")
         tap_control(page, "Button1")
         tap_answers(page, YES_ANSWERS, 80)

@@ -8,7 +8,7 @@ the window's scale, its drawn width over the width the layout gives it."""
 
 from browser import (SITE, TITLE, check, check_equal, control, element, errors, only_in, open_page, session,
                      state, wait_until)
-from screens import DESKTOP, FACTOR_ONE, PHONE, emulate, factor_for
+from screens import DESKTOP, FACTOR_ONE, PHONE, factor_for, opened_on
 from site_server import SiteServer
 from test_pass import scripted_answers
 
@@ -146,9 +146,7 @@ LAYOUT_SCREENS = {"at factor 1": FACTOR_ONE, "on a phone": PHONE, "at the larges
 @only_in("chromium")
 def test_layout_and_texts_at_each_factor(engine):
     for where, screen in LAYOUT_SCREENS.items():
-        with SiteServer(SITE) as server, session(engine) as page:
-            emulate(page.driver, screen)
-            open_page(page, server.url)
+        with opened_on(screen, engine) as page:
             check_texts_fit(page, where)
 
 
