@@ -2,7 +2,6 @@
 
 #include "forms/viewport_scale.h"
 
-
 namespace page {
 namespace {
 
