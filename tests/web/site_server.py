@@ -40,7 +40,10 @@ class PlainHandler(http.server.SimpleHTTPRequestHandler):
         held = self.server.held.get(self.path)
         if held:
             held.wait(timeout=60)
-        super().do_GET()
+        try:
+            super().do_GET()
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the browser went on to another page before it read the answer
 
 
 class Handler(PlainHandler):
