@@ -121,11 +121,19 @@ def control(page, name, window="main.form1"):
     return Element(page, f'{window} [data-name="{name}"]')
 
 
+# The page paints the main window before the program has loaded, with its
+# buttons disabled; the program enables them as it takes the window over.
+PROGRAM_RUNNING = """
+const button = document.querySelector('main.form1 [data-name="Button1"]');
+return !!button && !button.disabled;
+"""
+
+
 def open_page(page, url):
-    """Loads the page, waits for the main window, and checks that the
-    engine took the language it was started with."""
+    """Loads the page, waits until the program runs its main window, and
+    checks that the engine took the language it was started with."""
     page.open(url)
-    wait_until(lambda: control(page, "Button1").exists(), "the main window")
+    wait_until(lambda: page.run(PROGRAM_RUNNING), "the program in its main window")
     language = page.run("return navigator.language")
     check(language.lower().startswith(page.lang.lower()),
           f"{page.engine} took the language {page.lang}: navigator.language is {language!r}")
