@@ -22,6 +22,12 @@ public:
     virtual void SetText(Control control, std::string_view text) = 0;
     virtual void SetVisible(Control control, bool visible) = 0;
     virtual void SetEnabled(Control control, bool enabled) = 0;
+    // What a screen reader says of a control beyond its name and state, as
+    // the focus comes to it or while it holds the focus: a display text that
+    // is never shown, empty for nothing. The answer group carries the
+    // statement it answers; the advance button the text it leads on from,
+    // or why it cannot be pressed yet.
+    virtual void SetDescription(Control control, std::string_view description) = 0;
     // Leaves neither answer selected; this is no choice by the user.
     virtual void ClearAnswer() = 0;
     // Opens a modal notice and returns at once. The window reports the user's

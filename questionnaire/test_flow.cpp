@@ -1,5 +1,6 @@
 #include "questionnaire/test_flow.h"
 
+#include "forms/form1.h"
 #include "questionnaire/scoring.h"
 #include "questionnaire/statement_bank.h"
 
@@ -20,6 +21,23 @@ constexpr int LastStatementShown = StatementCount - 1;
 constexpr int LastAnswerCounted = StatementCount;
 // The step while the result is on show.
 constexpr int ResultOnShow = StatementCount + 1;
+
+// What a listener hears as the focus lands on the answers: the prompt, the
+// statement and its number, all of which the window shows above the group.
+// The first statement of a pass adds why the advance button waits.
+std::string AnswersDescription(int statement, std::string_view questionLabel)
+{
+    std::string description(forms::form1::Label3Text);
+    description += ' ';
+    description += StatementText(statement);
+    description += '\r';
+    description += questionLabel;
+    if (statement == 1) {
+        description += '\r';
+        description += forms::form1::ChooseAnswerHint;
+    }
+    return description;
+}
 
 } // namespace
 
@@ -46,6 +64,8 @@ void TestFlow::FormActivate()
     view_.SetVisible(Control::RadioGroup1, false);
     view_.SetVisible(Control::Label3, false);
     view_.SetText(Control::Label1, IntroductionText);
+    // "Старт" leads on from the introduction, which a listener hears with it.
+    view_.SetDescription(Control::Button1, IntroductionText);
     view_.SetFocus(Control::Button1);
 }
 
@@ -106,6 +126,7 @@ void TestFlow::RadioGroup1Click(int index)
         state_.PendingAnswer = 0.0;
     }
     view_.SetEnabled(Control::Button1, true);
+    view_.SetDescription(Control::Button1, {});
 }
 
 // The action of step 0: the instruction, statement 1 and its number.
@@ -135,6 +156,7 @@ void TestFlow::Next()
     selected_.reset();
     view_.SetEnabled(Control::RadioGroup1, true);
     view_.SetEnabled(Control::Button1, false);
+    view_.SetDescription(Control::Button1, forms::form1::ChooseAnswerHint);
     state_.Step = state_.Step + 1;
     state_.RunningTotal = state_.RunningTotal + state_.PendingAnswer;
     state_.QuestionNo = state_.QuestionNo + 1;
@@ -152,8 +174,11 @@ void TestFlow::FinishPass()
         return;
     }
     ComputeShares(state_);
-    view_.SetText(Control::Label4, ResultText(state_, DecimalSeparator()));
+    const std::string result = ResultText(state_, DecimalSeparator());
+    view_.SetText(Control::Label4, result);
     view_.SetText(Control::Button1, RestartCaption);
+    // "Сначала" keeps the focus: the result is what a listener hears there.
+    view_.SetDescription(Control::Button1, result);
 }
 
 void TestFlow::NoticeDismissed()
@@ -175,10 +200,17 @@ void TestFlow::Reset()
 // The keyboard user goes on where the test goes on. After a press a statement
 // waits for its answer with the advance button disabled, or the result is on
 // show with the button enabled: the focus goes to what can be used next,
-// never to "Выход".
+// never to "Выход". A statement is described to the group just before the
+// focus lands there, so that a listener hears it then, once.
 void TestFlow::PlaceFocus()
 {
-    view_.SetFocus(state_.Step == ResultOnShow ? Control::Button1 : Control::RadioGroup1);
+    if (state_.Step == ResultOnShow) {
+        view_.SetFocus(Control::Button1);
+        return;
+    }
+    view_.SetDescription(Control::RadioGroup1,
+                         AnswersDescription(state_.Step, QuestionLabelText(state_.QuestionNo, DecimalSeparator())));
+    view_.SetFocus(Control::RadioGroup1);
 }
 
 } // namespace questionnaire

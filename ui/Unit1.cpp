@@ -164,9 +164,12 @@ void TForm1::SetEnabled(Control control, bool enabled)
     QWidget* widget = ControlOf(control);
     if (!enabled)
         LetGoOfFocus(widget);
-    if (control == Control::Button1)
-        Button1->setAccessibleDescription(enabled ? QString() : FromUtf8(layout::ChooseAnswerHint));
     widget->setEnabled(enabled);
+}
+
+void TForm1::SetDescription(Control control, std::string_view description)
+{
+    ControlOf(control)->setAccessibleDescription(FromUtf8(description).replace(u'\r', u'\n'));
 }
 
 void TForm1::SetFocus(Control control)

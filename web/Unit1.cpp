@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "decimal_separator.h"
+#include "display_lines.h"
 #include "dom.h"
 #include "forms/form1.h"
 
@@ -127,15 +128,16 @@ void TForm1::SetVisible(Control control, bool visible)
 
 void TForm1::SetEnabled(Control control, bool enabled)
 {
+    ElementOf(control).set("disabled", !enabled);
+}
+
+void TForm1::SetDescription(Control control, std::string_view description)
+{
     val element = ElementOf(control);
-    element.set("disabled", !enabled);
-    // A screen reader says why the advance button cannot be pressed.
-    if (control == Control::Button1) {
-        if (enabled)
-            element.call<void>("removeAttribute", std::string("aria-description"));
-        else
-            element.call<void>("setAttribute", std::string("aria-description"), std::string(layout::ChooseAnswerHint));
-    }
+    if (description.empty())
+        element.call<void>("removeAttribute", std::string("aria-description"));
+    else
+        element.call<void>("setAttribute", std::string("aria-description"), web::DisplayLines(description));
 }
 
 void TForm1::ClearAnswer()

@@ -46,6 +46,7 @@ private:
     void SetText(questionnaire::Control control, std::string_view text) override;
     void SetVisible(questionnaire::Control control, bool visible) override;
     void SetEnabled(questionnaire::Control control, bool enabled) override;
+    void SetDescription(questionnaire::Control control, std::string_view description) override;
     void ClearAnswer() override;
     void ShowNotice(std::string_view text) override;
     void SetFocus(questionnaire::Control control) override;

@@ -401,11 +401,19 @@ void TForm1::SetEnabled(Control control, bool enabled)
         if (!enabled && GetFocus() == Button1)
             ::SetFocus(window_);
         EnableWindow(Button1, enabled);
-        // Why the button cannot be pressed, for as long as it cannot.
-        descriptions_.Set(Button1, enabled ? std::string_view() : layout::ChooseAnswerHint);
     } else if (win::TransparentLabel* label = LabelOf(control)) {
         EnableWindow(label->Handle(), enabled);
     }
+}
+
+void TForm1::SetDescription(Control control, std::string_view description)
+{
+    if (control == Control::RadioGroup1)
+        descriptions_.Set(RadioGroup1, description);
+    else if (control == Control::Button1)
+        descriptions_.Set(Button1, description);
+    else if (win::TransparentLabel* label = LabelOf(control))
+        descriptions_.Set(label->Handle(), description);
 }
 
 void TForm1::ClearAnswer()

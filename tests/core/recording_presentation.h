@@ -37,10 +37,10 @@ inline const char* ControlName(Control control)
 }
 
 struct Call {
-    enum Kind { SetText, SetVisible, SetEnabled, ClearAnswer, ShowNotice, SetFocus };
+    enum Kind { SetText, SetVisible, SetEnabled, SetDescription, ClearAnswer, ShowNotice, SetFocus };
     Kind kind;
     Control control = Control::Label1; // unused for ClearAnswer and ShowNotice
-    std::string text;                  // SetText and ShowNotice
+    std::string text;                  // SetText, SetDescription and ShowNotice
     bool flag = false;                 // SetVisible and SetEnabled
 
     bool operator==(const Call&) const = default;
@@ -66,6 +66,10 @@ inline Call Disable(Control control)
 {
     return {Call::SetEnabled, control, {}, false};
 }
+inline Call Describe(Control control, std::string_view description)
+{
+    return {Call::SetDescription, control, std::string(description), false};
+}
 inline Call Clear()
 {
     return {Call::ClearAnswer, Control::Label1, {}, false};
@@ -85,6 +89,8 @@ inline std::ostream& operator<<(std::ostream& out, const Call& call)
     case Call::SetText: return out << "SetText(" << ControlName(call.control) << ", \"" << call.text << "\")";
     case Call::SetVisible: return out << (call.flag ? "Show(" : "Hide(") << ControlName(call.control) << ")";
     case Call::SetEnabled: return out << (call.flag ? "Enable(" : "Disable(") << ControlName(call.control) << ")";
+    case Call::SetDescription:
+        return out << "SetDescription(" << ControlName(call.control) << ", \"" << call.text << "\")";
     case Call::ClearAnswer: return out << "ClearAnswer()";
     case Call::ShowNotice: return out << "ShowNotice(\"" << call.text << "\")";
     case Call::SetFocus: return out << "SetFocus(" << ControlName(call.control) << ")";
@@ -96,6 +102,7 @@ struct ControlState {
     std::string text;
     bool visible = true;
     bool enabled = true;
+    std::string description; // what a screen reader says of it beyond its name
 
     bool operator==(const ControlState&) const = default;
 };
@@ -117,12 +124,12 @@ public:
     RecordingPresentation()
     {
         namespace layout = forms::form1;
-        screen.controls[Control::Label1] = {"", true, true};
-        screen.controls[Control::Label3] = {std::string(layout::Label3Text), true, true};
-        screen.controls[Control::Label4] = {"", true, true};
-        screen.controls[Control::Label6] = {"", true, true};
-        screen.controls[Control::RadioGroup1] = {"", true, true};
-        screen.controls[Control::Button1] = {std::string(layout::Button1.caption), true, true};
+        screen.controls[Control::Label1] = {"", true, true, ""};
+        screen.controls[Control::Label3] = {std::string(layout::Label3Text), true, true, ""};
+        screen.controls[Control::Label4] = {"", true, true, ""};
+        screen.controls[Control::Label6] = {"", true, true, ""};
+        screen.controls[Control::RadioGroup1] = {"", true, true, ""};
+        screen.controls[Control::Button1] = {std::string(layout::Button1.caption), true, true, ""};
     }
 
     void SetText(Control control, std::string_view text) override
@@ -147,6 +154,11 @@ public:
         if (!enabled && screen.focus == control) {
             screen.focus.reset();
         }
+    }
+    void SetDescription(Control control, std::string_view description) override
+    {
+        Record(Describe(control, description));
+        screen.controls.at(control).description = description;
     }
     void ClearAnswer() override
     {

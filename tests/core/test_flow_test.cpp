@@ -33,10 +33,21 @@ constexpr std::string_view Further = "Далее";
 constexpr std::string_view ToResult = "Результат";
 constexpr std::string_view Again = "Сначала";
 constexpr std::string_view UntruthfulNotice = "Вы неправдиво отвечали на вопросы";
+constexpr std::string_view ChooseAnswer = "Выберите ответ";
 
 std::string Number(int k)
 {
     return "Ворос №" + std::to_string(k);
+}
+
+// What a choice does to the window: the advance button can be pressed, and
+// no longer says why it cannot.
+const std::vector<Call> ChoiceCalls{Enable(Control::Button1), Describe(Control::Button1, "")};
+
+// What a listener hears as the focus lands on the answers to statement k.
+std::string AnswersDescription(int k)
+{
+    return "Вы: " + std::string(StatementText(k)) + "\r" + Number(k) + (k == 1 ? "\rВыберите ответ" : "");
 }
 
 auto StateFields(const TTestState& state)
@@ -67,6 +78,8 @@ protected:
         EXPECT_TRUE(screen[Control::Button1].visible);
         EXPECT_EQ(screen[Control::Button1].enabled, answered);
         EXPECT_EQ(screen[Control::Button1].text, k < 80 ? Further : ToResult);
+        EXPECT_EQ(screen[Control::RadioGroup1].description, AnswersDescription(k));
+        EXPECT_EQ(screen[Control::Button1].description, answered ? "" : ChooseAnswer);
         // The answers hold the focus: placed there by the advance, and kept
         // there by the click that answered.
         EXPECT_EQ(screen.focus, Control::RadioGroup1);
@@ -85,6 +98,7 @@ protected:
         EXPECT_TRUE(screen[Control::Button1].visible);
         EXPECT_TRUE(screen[Control::Button1].enabled);
         EXPECT_EQ(screen[Control::Button1].text, Again);
+        EXPECT_EQ(screen[Control::Button1].description, resultText);
         EXPECT_EQ(screen.focus, Control::Button1);
     }
 
@@ -146,13 +160,15 @@ TEST_F(TestFlowTest, FormActivateSetsUpTheIntroduction)
     EXPECT_FALSE(screen[Control::RadioGroup1].enabled);
     EXPECT_FALSE(screen.selectedAnswer.has_value());
     EXPECT_EQ(screen[Control::Button1].text, "Старт");
+    EXPECT_EQ(screen[Control::Button1].description, Introduction);
     EXPECT_TRUE(screen[Control::Button1].visible);
     EXPECT_TRUE(screen[Control::Button1].enabled);
     EXPECT_EQ(screen.focus, Control::Button1);
     // In this order: the group is disabled before it is hidden.
     EXPECT_EQ(view.TakeCalls(),
               (std::vector<Call>{Disable(Control::RadioGroup1), Hide(Control::RadioGroup1), Hide(Control::Label3),
-                                 Text(Control::Label1, Introduction), Focus(Control::Button1)}));
+                                 Text(Control::Label1, Introduction), Describe(Control::Button1, Introduction),
+                                 Focus(Control::Button1)}));
     const TTestState& state = flow.State();
     EXPECT_EQ(state.QuestionNo, 0.0);
     EXPECT_EQ(state.PendingAnswer, 0.0);
@@ -170,10 +186,10 @@ TEST_F(ActivatedFlowTest, ChoosingAnAnswerOnlySetsThePendingAnswerAndEnablesTheB
     user.Press();
     view.TakeCalls();
     flow.RadioGroup1Click(YesIndex);
-    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    EXPECT_EQ(view.TakeCalls(), ChoiceCalls);
     EXPECT_EQ(flow.State().PendingAnswer, 1.0);
     flow.RadioGroup1Click(NoIndex);
-    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    EXPECT_EQ(view.TakeCalls(), ChoiceCalls);
     EXPECT_EQ(flow.State().PendingAnswer, 0.0);
     EXPECT_EQ(flow.State().Step, 1);
     EXPECT_EQ(flow.State().RunningTotal, 0.0);
@@ -204,7 +220,7 @@ TEST_F(ActivatedFlowTest, AWholePassGoesThroughEveryStateAsTheUserSeesIt)
     for (int k = 1; k <= 80; ++k) {
         ExpectStatementOnShow(k, false);
         user.Choose(yes(k) ? YesIndex : NoIndex);
-        EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+        EXPECT_EQ(view.TakeCalls(), ChoiceCalls);
         ExpectStatementOnShow(k, true);
         scores[static_cast<std::size_t>((k - 1) / 20)] += yes(k) ? 1 : 0;
         user.Press();
@@ -232,12 +248,41 @@ TEST_F(ActivatedFlowTest, AWholePassGoesThroughEveryStateAsTheUserSeesIt)
     ExpectNewPassBegun();
 }
 
+// A screen reader speaks what a control carries as the focus lands on it:
+// each press describes the statement to the group once, right before the
+// focus goes there, and the result to the advance button before it takes
+// the focus back.
+TEST_F(ActivatedFlowTest, EachPressDescribesWhatTheFocusLandsOnOnceAndBeforeIt)
+{
+    const auto describedThenFocused = [](const std::vector<Call>& calls, Control control) {
+        const auto described = std::count_if(calls.begin(), calls.end(), [control](const Call& call) {
+            return call.kind == Call::SetDescription && call.control == control;
+        });
+        return calls.size() >= 2 && calls.back() == Focus(control) &&
+               calls[calls.size() - 2].kind == Call::SetDescription && calls[calls.size() - 2].control == control &&
+               described == (control == Control::RadioGroup1 ? 1 : 2);
+    };
+    user.Press();
+    for (int k = 1; k <= 80; ++k) {
+        const std::vector<Call> press = view.TakeCalls();
+        EXPECT_TRUE(describedThenFocused(press, Control::RadioGroup1)) << "statement " << k;
+        EXPECT_EQ(press[press.size() - 2], Describe(Control::RadioGroup1, AnswersDescription(k)));
+        user.Choose(k == 33 ? YesIndex : NoIndex);
+        view.TakeCalls();
+        user.Press();
+    }
+    // The result press disables the button for its Next (the hint) and then
+    // describes it with the result.
+    EXPECT_TRUE(describedThenFocused(view.TakeCalls(), Control::Button1));
+    ExpectResultOnShow(ExpectedResultText({0, 1, 0, 0}, ","));
+}
+
 TEST_F(ActivatedFlowTest, AClickOnTheSelectedOptionIsNoChoice)
 {
     user.Press();
     view.TakeCalls();
     user.Choose(YesIndex);
-    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    EXPECT_EQ(view.TakeCalls(), ChoiceCalls);
     user.Choose(YesIndex);
     EXPECT_TRUE(view.TakeCalls().empty());
     EXPECT_EQ(flow.State().PendingAnswer, 1.0);
@@ -245,7 +290,7 @@ TEST_F(ActivatedFlowTest, AClickOnTheSelectedOptionIsNoChoice)
     user.Press();
     view.TakeCalls();
     user.Choose(YesIndex);
-    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    EXPECT_EQ(view.TakeCalls(), ChoiceCalls);
     user.Press();
     EXPECT_EQ(flow.State().RunningTotal, 2.0);
 }
@@ -436,9 +481,9 @@ TEST_P(InputWhileNoticeOpen, ChangesNothingAndTheDismissalStillBeginsAFreshPass)
     // No choice was kept from behind the notice: either option is a new one.
     view.TakeCalls();
     user.Choose(YesIndex);
-    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    EXPECT_EQ(view.TakeCalls(), ChoiceCalls);
     user.Choose(NoIndex);
-    EXPECT_EQ(view.TakeCalls(), std::vector<Call>{Enable(Control::Button1)});
+    EXPECT_EQ(view.TakeCalls(), ChoiceCalls);
     user.Press();
     EXPECT_EQ(flow.State().Step, 2);
     EXPECT_EQ(flow.State().RunningTotal, 0.0);
