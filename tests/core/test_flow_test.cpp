@@ -165,10 +165,9 @@ TEST_F(TestFlowTest, FormActivateSetsUpTheIntroduction)
     EXPECT_TRUE(screen[Control::Button1].enabled);
     EXPECT_EQ(screen.focus, Control::Button1);
     // In this order: the group is disabled before it is hidden.
-    EXPECT_EQ(view.TakeCalls(),
-              (std::vector<Call>{Disable(Control::RadioGroup1), Hide(Control::RadioGroup1), Hide(Control::Label3),
-                                 Text(Control::Label1, Introduction), Describe(Control::Button1, Introduction),
-                                 Focus(Control::Button1)}));
+    EXPECT_EQ(view.TakeCalls(), (std::vector<Call>{Disable(Control::RadioGroup1), Hide(Control::RadioGroup1),
+                                                   Hide(Control::Label3), Text(Control::Label1, Introduction),
+                                                   Describe(Control::Button1, Introduction), Focus(Control::Button1)}));
     const TTestState& state = flow.State();
     EXPECT_EQ(state.QuestionNo, 0.0);
     EXPECT_EQ(state.PendingAnswer, 0.0);
