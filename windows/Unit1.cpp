@@ -409,9 +409,11 @@ void TForm1::SetEnabled(Control control, bool enabled)
     }
 }
 
-// A new description of the focused control (the result on "Сначала") is
-// announced as it is set; the answers' group gets its statement before the
-// focus enters it, and is read then.
+// A screen reader reads a control's description as the focus comes to it,
+// and the group's as the focus enters the answers: the flow sets both before
+// it places the focus (a press lets go of the keyboard while the advance
+// button is disabled, so the focus comes back even to "Сначала"). Each
+// change is announced too, for a control that holds the focus meanwhile.
 void TForm1::SetDescription(Control control, std::string_view description)
 {
     if (control == Control::RadioGroup1)
