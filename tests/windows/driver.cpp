@@ -19,7 +19,8 @@
 //   accessible <form> <id>  JSON: what a screen reader reads for the control,
 //                           id 0 for the form itself, through the system's
 //                           accessibility objects (name, description, role,
-//                           whether it is unavailable)
+//                           location on the screen as left, top, right,
+//                           bottom, whether it is unavailable)
 //   watch                   starts recording the accessibility events that
 //                           screen readers follow (focus, name and description
 //                           changes) of the program's windows, as a screen
@@ -259,10 +260,13 @@ std::string Accessible(HWND control)
     object->get_accDescription(self, &description);
     object->get_accState(self, &state);
     object->get_accRole(self, &role);
+    LONG left = 0, top = 0, width = 0, height = 0;
+    const bool placed = object->accLocation(&left, &top, &width, &height, self) == S_OK;
     object->Release();
     const bool unavailable = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_UNAVAILABLE) != 0;
     return "{\"name\":" + OptionalJson(name) + ",\"description\":" + OptionalJson(description) +
            ",\"role\":" + (role.vt == VT_I4 ? std::to_string(role.lVal) : "null") +
+           ",\"location\":" + (placed ? RectJson(RECT{left, top, left + width, top + height}) : std::string("null")) +
            ",\"unavailable\":" + Bool(unavailable) + "}";
 }
 

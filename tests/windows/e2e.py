@@ -553,6 +553,29 @@ def is_event(event, name, control_id, form="TForm1"):
     return event["event"] == name and event["id"] == control_id and event["form"] == form and event["object"] == -4
 
 
+BS_TYPEMASK, BS_GROUPBOX = 0xF, 0x7
+
+
+def announced_group(driver, state, control_id):
+    """The group a screen reader announces as the focus enters the control:
+    the nearest visible group box before it in the z-order (the order of the
+    state's controls) that is a grouping and whose location holds it."""
+    controls = state["controls"]
+    index = next(i for i, c in enumerate(controls) if c["id"] == control_id)
+    left, top, right, bottom = accessible(driver, control_id)["location"]
+    for candidate in reversed(controls[:index]):
+        if (candidate["class"] != "Button" or candidate["style"] & BS_TYPEMASK != BS_GROUPBOX
+                or not candidate["visible"]):
+            continue
+        group = accessible(driver, candidate["id"])
+        if group["role"] != ROLE_GROUPING or not group["location"]:
+            continue
+        group_left, group_top, group_right, group_bottom = group["location"]
+        if group_left <= left and right <= group_right and group_top <= top and bottom <= group_bottom:
+            return candidate["id"]
+    return None
+
+
 def check_statement_heard(driver, state, number, events):
     """The answers' group describes the statement on show; the change was
     announced once, before the focus came to the answer."""
@@ -561,6 +584,9 @@ def check_statement_heard(driver, state, number, events):
     check(group["description"] == expected, f"statement {number}: the group is described {group['description']!r}, "
           f"not {expected!r}")
     check(group["role"] == ROLE_GROUPING and group["name"] == " Вариант ответа  ", f"the group is read as {group}")
+    for answer in (ws.RADIO_YES, ws.RADIO_NO):
+        found = announced_group(driver, state, answer)
+        check(found == ws.RADIO_GROUP, f"entering answer {answer}, a screen reader finds the group {found}")
     changes = [i for i, e in enumerate(events) if is_event(e, "description", ws.RADIO_GROUP)]
     focus = next(i for i, e in enumerate(events) if is_event(e, "focus", ws.RADIO_YES))
     check(len(changes) == 1 and changes[0] < focus,
