@@ -253,26 +253,27 @@ Overrides* OverridesOf(HWND window)
     return overrides->get();
 }
 
+// Sets one of the window's texts and announces a change with `event`.
+template <typename Text> void Change(HWND window, Text Overrides::*field, std::string_view text, DWORD event)
+{
+    Overrides* overrides = OverridesOf(window);
+    std::wstring value = LabelText(text);
+    if (!overrides || overrides->*field == value)
+        return;
+    overrides->*field = std::move(value);
+    NotifyWinEvent(event, window, OBJID_CLIENT, CHILDID_SELF);
+}
+
 } // namespace
 
 void SetAccessibleDescription(HWND window, std::string_view text)
 {
-    Overrides* overrides = OverridesOf(window);
-    std::wstring description = LabelText(text);
-    if (!overrides || overrides->description == description)
-        return;
-    overrides->description = std::move(description);
-    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+    Change(window, &Overrides::description, text, EVENT_OBJECT_DESCRIPTIONCHANGE);
 }
 
 void SetAccessibleName(HWND window, std::string_view text)
 {
-    Overrides* overrides = OverridesOf(window);
-    std::wstring name = LabelText(text);
-    if (!overrides || overrides->name == name)
-        return;
-    overrides->name = std::move(name);
-    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+    Change(window, &Overrides::name, text, EVENT_OBJECT_NAMECHANGE);
 }
 
 void SetAccessibleRole(HWND window, long role)
