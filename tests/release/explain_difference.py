@@ -2,7 +2,8 @@
 """Says what differs inside two builds of one released file: the members of
 a .deb (ar) and of the tar archives in it, of a .tar.gz and of a .zip, each
 with its time, mode, owner and contents' hash; the header of a gzip stream;
-the link time and checksum of a Windows program. Prints the lines that only
+the link time and checksum of a Windows program (an installer's packed
+data only shows in its size); the lines of a text file. Prints the lines that only
 one of the two has, first's with "-", second's with "+".
 
     explain_difference.py FIRST SECOND
@@ -90,7 +91,10 @@ def describe(data):
         return compressed_tar(data)
     if data.startswith(b"MZ"):
         return windows_header(data)
-    return []
+    try:
+        return data.decode("utf-8").splitlines()
+    except UnicodeDecodeError:
+        return []
 
 
 def main():
