@@ -48,15 +48,21 @@ collect_windows() {
   cp "$build/$stem-$arch-portable.zip" "$out/$stem-$arch-portable.zip"
 }
 
-# Names sorted, one time, owner root, modes 0644 and 0755, and no time in
+# Names sorted, one time, owner root, every file 0644 and every folder 0755
+# (the linker makes the .wasm executable, after the umask), and no time in
 # gzip's header: the archive then depends on the files' contents alone.
 collect_site() {
-  local build=$1 time
+  local build=$1 time staging=$out/.site
   time=$(build_time "$build")
   [ -n "$time" ] || { echo "$0: $build has no LIVANDRA_SOURCE_DATE_EPOCH in its cache" >&2; exit 1; }
+  rm -rf "$staging"
+  mkdir -p "$staging"
+  cp -R "$build/site" "$staging/$stem-site"
+  find "$staging" -type f -exec chmod 0644 {} +
+  find "$staging" -type d -exec chmod 0755 {} +
   tar --create --format=gnu --sort=name --mtime="@$time" --owner=0 --group=0 --numeric-owner \
-    --mode=u=rwX,go=rX --directory="$build" --transform="s,^site,$stem-site," site |
-    gzip -n -9 >"$out/$stem-site.tar.gz"
+    --directory="$staging" "$stem-site" | gzip -n -9 >"$out/$stem-site.tar.gz"
+  rm -rf "$staging"
 }
 
 # git archive is the same bytes for the same commit; gzip -n leaves out the time.

@@ -101,9 +101,9 @@ def main():
     first, second = (describe(open(path, "rb").read()) for path in sys.argv[1:3])
     only_first = [line for line in first if line not in second]
     only_second = [line for line in second if line not in first]
-    for line in only_first[:20]:
+    for line in only_first[:12]:
         print("-", line)
-    for line in only_second[:20]:
+    for line in only_second[:12]:
         print("+", line)
     if not (only_first or only_second):
         print("(no difference in what this script reads: the contents of a packed member)")
