@@ -35,7 +35,7 @@ bash packaging/release/collect.sh "$work/first" \
 other_umask=0002
 [ "$(umask)" = 0002 ] && other_umask=0022
 other_locale=C.UTF-8
-[ "$(locale 2>/dev/null | sed -n 's/^LC_CTYPE="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p')" = C.UTF-8 ] && other_locale=POSIX
+[ "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" = C.UTF-8 ] && other_locale=POSIX
 other_tz=XYZ-13:45 # 13 h 45 min ahead of UTC; the current one is never that
 second_tree=$work/another/and/longer/path
 mkdir -p "$second_tree"
@@ -55,7 +55,7 @@ echo "Second build in $second_tree: umask $other_umask, TZ=$other_tz, LC_ALL=$ot
 )
 
 differing=0
-mapfile -t names < <(cd "$work" && ls first second | grep -v -e '^first:$' -e '^second:$' -e '^$' | LC_ALL=C sort -u)
+mapfile -t names < <({ ls "$work/first"; ls "$work/second"; } | LC_ALL=C sort -u)
 for name in "${names[@]}"; do
   first=$work/first/$name second=$work/second/$name
   if [ ! -f "$first" ] || [ ! -f "$second" ]; then
