@@ -4,7 +4,8 @@
 #   ./build.sh test      runs every test, stage by stage, and prints each stage's time,
 #   ./build.sh windows   cross-compiles the Windows program,
 #   ./build.sh web       builds the page into build-web/site/,
-#   ./build.sh packages run|test|windows|web   prints the Debian packages each one installs.
+#   ./build.sh release   builds every file we ship afresh into release/, with SHA256SUMS,
+#   ./build.sh packages run|test|windows|web|release   prints the Debian packages each one installs.
 # LIVANDRA_NO_APT=1 skips the installation, for a machine that has what is
 # needed from elsewhere.
 set -euo pipefail
@@ -22,6 +23,11 @@ run_packages=(g++ cmake make pkg-config qt6-base-dev libjpeg62-turbo-dev libwayl
 # too, which nothing uses), its installer and its portable zip.
 windows_packages=(cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix nsis zip)
 
+# A release: the program and its package (CPack asks dpkg-dev's
+# dpkg-shlibdeps for its dependencies), the Windows programs, the page, and
+# git for the commit's time and its source archive.
+release_packages=("${run_packages[@]}" dpkg-dev "${windows_packages[@]}" emscripten git)
+
 # What building the tests needs, beyond the run set: the tools that the
 # build's configuration looks for, or that the build itself runs.
 test_build_packages=(
@@ -33,6 +39,8 @@ test_build_packages=(
   python3 strace
   # the fuzz target of the picture decoder
   clang libclang-rt-14-dev
+  # the release check's snapshot and source archive of the tree
+  git
 )
 
 # What the tests run, and the other targets: most of the download, installed
@@ -67,6 +75,7 @@ packages_of() {
     run) printf '%s\n' "${run_packages[@]}" ;;
     windows) printf '%s\n' "${windows_packages[@]}" ;;
     web) echo emscripten ;;
+    release) printf '%s\n' "${release_packages[@]}" | awk '!seen[$0]++' ;;
     test) printf '%s\n' "${test_packages[@]}" | awk '!seen[$0]++' ;;
   esac
 }
@@ -148,6 +157,30 @@ build_windows() {
   cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-mingw-$arch.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# The release: every file we ship, built afresh from the last commit into
+# build-release/ as the README's commands build them, and put into release/
+# with SHA256SUMS (packaging/release/). Only a commit is released, so that
+# the source archive is what the files were built from. Unpacked from a
+# source archive, the tree is no checkout: the same files are built, but no
+# source archive, since the one it came from is that.
+make_release() {
+  local source=()
+  if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+    if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+      echo "$0 release builds the last commit, but these files have changed since; commit them first:" >&2
+      git status --short --untracked-files=no >&2
+      exit 1
+    fi
+    source=(source=HEAD)
+  else
+    echo "Not a git checkout: release/ gets no source archive"
+  fi
+  rm -rf build-release release
+  bash packaging/release/build.sh build-release linux windows-i686 windows-x86_64 web
+  bash packaging/release/collect.sh release linux=build-release/linux windows-i686=build-release/windows-i686 \
+    windows-x86_64=build-release/windows-x86_64 web=build-release/web "${source[@]}"
 }
 
 # --- The test command's stages ----------------------------------------------------
@@ -234,6 +267,7 @@ test_stages() {
   stage win32-build   compute install-rest            build_windows_for_tests i686
   stage win32-tests   wait    win32-build             test_windows i686
   stage core32        compute install-rest            bash tests/core32/run.sh
+  stage release-check compute build,win32-build,web-build bash tests/release/run.sh build build-windows build-web
   stage bench         alone   build                   quick_benchmark
 }
 
@@ -444,14 +478,19 @@ case "${1:-}" in
     check_machine web
     exec bash web/build.sh build-web site
     ;;
+  release)
+    check_machine release
+    install_packages "${release_packages[@]}"
+    make_release
+    ;;
   packages)
     case "${2:-}" in
-      run | test | windows | web) packages_of "$2" ;;
-      *) echo "usage: $0 packages run|test|windows|web" >&2; exit 2 ;;
+      run | test | windows | web | release) packages_of "$2" ;;
+      *) echo "usage: $0 packages run|test|windows|web|release" >&2; exit 2 ;;
     esac
     ;;
   *)
-    echo "usage: $0 run|test|windows|web|packages" >&2
+    echo "usage: $0 run|test|windows|web|release|packages" >&2
     exit 2
     ;;
 esac

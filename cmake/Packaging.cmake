@@ -136,4 +136,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # XWayland in a Wayland session; with it, natively.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
+# The same package from the same build, whenever and by whomever it is made.
+# CPack writes the time of SOURCE_DATE_EPOCH into the package's archives
+# where it is set, else the time of packing: it is set, while cpack runs, to
+# the build's own time (cmake/SourceDateEpoch.cmake). The package's members
+# get fixed modes after packing (cmake/deb_member_modes.cmake).
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake")
+file(CONFIGURE OUTPUT "${CPACK_PROJECT_CONFIG_FILE}"
+  CONTENT "set(ENV{SOURCE_DATE_EPOCH} \"@LIVANDRA_SOURCE_DATE_EPOCH@\")\n" @ONLY)
+
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/deb_member_modes.cmake")
+
 include(CPack)

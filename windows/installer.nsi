@@ -7,6 +7,9 @@
 Unicode true
 Target ${TARGET}
 SetCompressor /SOLID lzma
+; File keeps no file time, which would differ with every build of the
+; program: the installed program gets the time it is installed.
+SetDateSave off
 RequestExecutionLevel user
 
 !define PRODUCT "Livandra"
