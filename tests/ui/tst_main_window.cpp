@@ -195,8 +195,8 @@ private Q_SLOTS:
     void stackingAndTabOrder()
     {
         // The announcement lies beneath the picture, where nobody sees it.
-        const QList<QWidget*> expected = {form->Announcement, form->Image1,  form->Label1,  form->Label4,
-                                          form->Label6,       form->Label3,  form->RadioGroup1, form->Button1,
+        const QList<QWidget*> expected = {form->Announcement, form->Image1, form->Label1,      form->Label4,
+                                          form->Label6,       form->Label3, form->RadioGroup1, form->Button1,
                                           form->Button2,      form->Button3};
         QCOMPARE(form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), expected);
 

@@ -5,7 +5,9 @@
 #include <QRadioButton>
 
 TRadioGroup::TRadioGroup(QWidget* parent, const forms::RadioGroup& layout)
-    : QGroupBox(FromUtf8(layout.caption), parent), caption_(FromUtf8(layout.caption)), options_(new QWidget(this)),
+    : QGroupBox(FromUtf8(layout.caption), parent),
+      caption_(FromUtf8(layout.caption)),
+      options_(new QWidget(this)),
       buttons_(this)
 {
     setGeometry(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
