@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include "decimal_separator.h"
-#include "display_lines.h"
 #include "dom.h"
 #include "forms/form1.h"
+#include "page_names.h"
 
 #include <string>
 #include <utility>
@@ -43,10 +43,8 @@ TForm1::TForm1(val form, std::function<void()> closeRequested)
       closeRequested_(std::move(closeRequested)),
       Flow(*this, [] { return web::DecimalSeparator(); })
 {
-    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
-        for (const char* event : OptionEvents)
-            Bind(RadioGroup1Items[i], event, [this, i](val) { RadioGroup1Click(static_cast<int>(i)); });
-    }
+    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i)
+        BindOption(i);
     Bind(Button1, "click", [this](val) { Button1Click(); });
     Bind(Button2, "click", [this](val) { Button2Click(); });
     Bind(Button3, "click", [this](val) { Button3Click(); });
@@ -72,6 +70,21 @@ void TForm1::Bind(val target, const char* type, web::EventBinding::Handler handl
     bindings_.push_back(std::make_unique<web::EventBinding>(std::move(target), type, std::move(handler)));
 }
 
+void TForm1::BindOption(std::size_t index)
+{
+    val option = RadioGroup1Items[index];
+    std::vector<std::unique_ptr<web::EventBinding>>& bindings = optionBindings_[index];
+    bindings.clear();
+    for (const char* event : OptionEvents) {
+        bindings.push_back(std::make_unique<web::EventBinding>(
+            option, event, [this, index](val) { RadioGroup1Click(static_cast<int>(index)); }));
+    }
+    bindings.push_back(std::make_unique<web::EventBinding>(
+        option, "focus", [this, index](val event) { OptionFocused(index, event["relatedTarget"]); }));
+    bindings.push_back(std::make_unique<web::EventBinding>(
+        option, "blur", [this](val event) { OptionBlurred(event["relatedTarget"]); }));
+}
+
 // The introduction state.
 void TForm1::FormActivate()
 {
@@ -89,6 +102,45 @@ void TForm1::Button1Click()
 void TForm1::RadioGroup1Click(int index)
 {
     Flow.RadioGroup1Click(index);
+}
+
+// A screen reader says the description of the focused answer, not of the
+// group around it. So both answers carry the group's description while the
+// focus is outside the group, and neither while it moves between them: a
+// listener hears it once as the focus lands on the answers, and not again as
+// they change their answer.
+void TForm1::DescribeOptions(bool described)
+{
+    val description =
+        described ? RadioGroup1.call<val>("getAttribute", std::string(web::DescriptionAttribute)) : val::null();
+    for (val& option : RadioGroup1Items)
+        web::SetDescription(option, description.isNull() ? std::string() : description.as<std::string>());
+}
+
+bool TForm1::IsOption(val element) const
+{
+    return element.strictlyEquals(RadioGroup1Items[0]) || element.strictlyEquals(RadioGroup1Items[1]);
+}
+
+// A move from one answer to the other chooses it, as the arrow keys do; so it
+// is with a screen reader's own arrow keys, which move the focus but press no
+// key in the page.
+void TForm1::OptionFocused(std::size_t index, val from)
+{
+    if (!IsOption(from))
+        return;
+    DescribeOptions(false);
+    val& option = RadioGroup1Items[index];
+    if (!option["checked"].as<bool>()) {
+        option.set("checked", true);
+        RadioGroup1Click(static_cast<int>(index));
+    }
+}
+
+void TForm1::OptionBlurred(val to)
+{
+    if (!IsOption(to))
+        DescribeOptions(true);
 }
 
 void TForm1::Button2Click()
@@ -133,17 +185,28 @@ void TForm1::SetEnabled(Control control, bool enabled)
 
 void TForm1::SetDescription(Control control, std::string_view description)
 {
-    val element = ElementOf(control);
-    if (description.empty())
-        element.call<void>("removeAttribute", std::string("aria-description"));
-    else
-        element.call<void>("setAttribute", std::string("aria-description"), web::DisplayLines(description));
+    web::SetDescription(ElementOf(control), description);
+    if (control == Control::RadioGroup1)
+        DescribeOptions(!IsOption(web::Document()["activeElement"]));
 }
 
+// The cleared answers are new elements, each time, for two screen-reader
+// faults of the browsers. Chromium does not report an answer unchecked when
+// its group is hidden in the same task (the last press of a pass), and Orca
+// then goes on saying it is chosen in the next pass. And Firefox and
+// Chromium report a description set in the same task as the focus comes to
+// the answer after the focus, and Orca says it a second time; a description
+// given to an element not yet reported is no change.
 void TForm1::ClearAnswer()
 {
-    for (val& item : RadioGroup1Items)
-        item.set("checked", false);
+    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
+        optionBindings_[i].clear();
+        val fresh = RadioGroup1Items[i].call<val>("cloneNode", false);
+        fresh.set("checked", false);
+        RadioGroup1Items[i].call<void>("replaceWith", fresh);
+        RadioGroup1Items[i] = fresh;
+        BindOption(i);
+    }
 }
 
 void TForm1::ShowNotice(std::string_view text)
