@@ -201,10 +201,11 @@ void TForm1::ClearAnswer()
 {
     for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
         optionBindings_[i].clear();
-        val fresh = RadioGroup1Items[i].call<val>("cloneNode", false);
-        fresh.set("checked", false);
-        RadioGroup1Items[i].call<void>("replaceWith", fresh);
-        RadioGroup1Items[i] = fresh;
+        val option = RadioGroup1Items[i]["parentElement"];
+        val fresh = option.call<val>("cloneNode", true);
+        option.call<void>("replaceWith", fresh);
+        RadioGroup1Items[i] = fresh.call<val>("querySelector", std::string("input"));
+        RadioGroup1Items[i].set("checked", false);
         BindOption(i);
     }
 }

@@ -165,10 +165,8 @@ std::string InformationWindowTemplate(const std::vector<PictureFile>& pictures)
 {
     Element window("dialog");
     window.Set("class", "form form2");
-    // A dialog has no title bar: the caption is its name. Its text is what a
-    // screen reader says of it as it opens.
+    // A dialog has no title bar: the caption is its name.
     window.Set("aria-label", forms::design::Title);
-    window.Set("aria-describedby", web::InformationTextId);
     // The picture and the text scroll together where the viewport is lower
     // than the window; the button stays in view.
     Element scroller("div");
@@ -180,23 +178,31 @@ std::string InformationWindowTemplate(const std::vector<PictureFile>& pictures)
     Element button = Named("button", "button", "Button1");
     button.Set("type", "button");
     button.Text(form2::Button1.caption);
+    // The focus comes to the button as the window opens, and a screen reader
+    // says what describes the focused control: the window's text. (Orca with
+    // Firefox says nothing of the dialog around it: the main window's going
+    // inert takes the focus away first.)
+    button.Set("aria-describedby", web::InformationTextId);
     window.Append(std::move(button));
     return Element("template").Set("id", web::InformationWindowTemplate).Append(std::move(window)).Html();
 }
 
 std::string NoticeTemplate()
 {
-    // A message that holds up the program until it is answered: a screen
-    // reader says its text with its button as it opens.
+    // A message that holds up the program until it is answered.
     Element notice("dialog");
     notice.Set("class", "notice");
     notice.Set("role", "alertdialog");
     notice.Set("aria-label", forms::design::Title);
-    notice.Set("aria-describedby", web::NoticeTextId);
     notice.Append(Element("div").Set("class", "notice-caption").Text(forms::design::Title));
     notice.Append(Element("p").Set("class", "notice-text").Set("id", web::NoticeTextId));
-    notice.Append(
-        Element("button").Set("class", "notice-button").Set("type", "button").Text(forms::design::NoticeButton));
+    // As in the information window, the button that takes the focus is
+    // described by the text.
+    notice.Append(Element("button")
+                      .Set("class", "notice-button")
+                      .Set("type", "button")
+                      .Set("aria-describedby", web::NoticeTextId)
+                      .Text(forms::design::NoticeButton));
     return Element("template").Set("id", web::NoticeTemplate).Append(std::move(notice)).Html();
 }
 
