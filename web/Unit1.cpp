@@ -81,8 +81,6 @@ void TForm1::BindOption(std::size_t index)
     }
     bindings.push_back(std::make_unique<web::EventBinding>(
         option, "focus", [this, index](val event) { OptionFocused(index, event["relatedTarget"]); }));
-    bindings.push_back(std::make_unique<web::EventBinding>(
-        option, "blur", [this](val event) { OptionBlurred(event["relatedTarget"]); }));
 }
 
 // The introduction state.
@@ -105,10 +103,12 @@ void TForm1::RadioGroup1Click(int index)
 }
 
 // A screen reader says the description of the focused answer, not of the
-// group around it. So both answers carry the group's description while the
-// focus is outside the group, and neither while it moves between them: a
-// listener hears it once as the focus lands on the answers, and not again as
-// they change their answer.
+// group around it. So both answers carry the group's description as the
+// focus lands on them, and lose it once the focus moves between them: a
+// listener hears it as the focus lands on the answers, and not again as they
+// change their answer. It comes back with the next description: given back
+// as the focus leaves, it would be a change that Orca with Chromium says
+// while the focus is still on the answer.
 void TForm1::DescribeOptions(bool described)
 {
     val description =
@@ -135,12 +135,6 @@ void TForm1::OptionFocused(std::size_t index, val from)
         option.set("checked", true);
         RadioGroup1Click(static_cast<int>(index));
     }
-}
-
-void TForm1::OptionBlurred(val to)
-{
-    if (!IsOption(to))
-        DescribeOptions(true);
 }
 
 void TForm1::Button2Click()

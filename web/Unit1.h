@@ -42,7 +42,6 @@ private:
     void Button1Click();
     void RadioGroup1Click(int index);
     void OptionFocused(std::size_t index, emscripten::val from);
-    void OptionBlurred(emscripten::val to);
     void DescribeOptions(bool described);
     bool IsOption(emscripten::val element) const;
     void Button2Click();

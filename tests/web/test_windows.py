@@ -232,9 +232,10 @@ def test_what_the_accessibility_tree_says_in_each_state(engine):
             YES: {"description": "", "checked": "false", "focused": False},
             NO: {"description": "", "checked": "true", "focused": True},
             ("button", "Далее"): {"description": "", "disabled": False}}, "after the arrow to нет")
+        # Nor as the focus leaves the answers: the next statement brings it back.
         page.press("Tab")
-        check_accessible(driver, {YES: {"description": STATEMENT_1}, NO: {"description": STATEMENT_1, "checked": "true"},
-                                  ("button", "Далее"): {"focused": True}}, "back on the advance button")
+        check_accessible(driver, {YES: {"description": ""}, NO: {"description": "", "checked": "true"},
+                                  ("button", "Далее"): {"focused": True}}, "on the advance button")
         page.press("Enter")
         check_accessible(driver, {
             GROUP: {"description": STATEMENT_2},
