@@ -40,6 +40,9 @@ test_build_packages=(
 test_run_packages=(
   # the real program in an X server, driven by mouse, keyboard and accessibility tree
   xvfb xauth xdotool x11-utils dbus at-spi2-core python3-pyatspi
+  # and heard through a real screen reader, with a window manager to make its
+  # window active and a speech server whose output the test reads
+  orca speech-dispatcher openbox
   # the program as a Wayland client, in a headless compositor
   weston qt6-wayland
   # the Debian package and its checks

@@ -7,6 +7,7 @@
 #include "forms/form1.h"
 #include "notice.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLocale>
 
@@ -35,6 +36,7 @@ TForm1::TForm1(QWidget* parent)
       Button1(new TButton(this, layout::Button1)),
       Button2(new TButton(this, layout::Button2)),
       Button3(new TButton(this, layout::Button3)),
+      Announcement(new TAnnouncement(this)),
       Flow(*this, DecimalSeparator())
 {
     InstallAccessibleRoles();
@@ -142,13 +144,15 @@ void TForm1::SetText(Control control, std::string_view text)
 }
 
 // A control that is hidden or disabled while it holds the focus would pass
-// it on to the next one in the tab order, "Выход"; it lets go of it instead,
-// and the test flow places it again at the end of the press.
+// it on to the next one in the tab order, "Выход"; the window takes it
+// instead, and the test flow places it again at the end of the press.
 void TForm1::LetGoOfFocus(QWidget* widget)
 {
     QWidget* focus = focusWidget();
-    if (focus && widget->isAncestorOf(focus))
-        focus->clearFocus();
+    if (focus && widget->isAncestorOf(focus)) {
+        focusTakenFrom_ = focus;
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm1::SetVisible(Control control, bool visible)
@@ -169,15 +173,27 @@ void TForm1::SetEnabled(Control control, bool enabled)
 
 void TForm1::SetDescription(Control control, std::string_view description)
 {
-    ControlOf(control)->setAccessibleDescription(FromUtf8(description).replace(u'\r', u'\n'));
+    const QString lines = FromUtf8(description).replace(u'\r', u'\n');
+    if (control == Control::RadioGroup1)
+        RadioGroup1->SetDescription(lines);
+    else
+        ControlOf(control)->setAccessibleDescription(lines);
 }
 
+// A screen reader speaks a control as the focus comes to it, but not when
+// the focus comes back, within one press, to the control it was taken from
+// (the result's "Сначала"): what the control carries is announced then.
 void TForm1::SetFocus(Control control)
 {
     if (control == Control::RadioGroup1)
         RadioGroup1->FocusAnswer();
     else
         ControlOf(control)->setFocus(Qt::OtherFocusReason);
+    QWidget* const focus = std::exchange(focusTakenFrom_, nullptr);
+    if (focus && focus == focusWidget() && !focus->accessibleDescription().isEmpty()) {
+        const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(focus);
+        Announcement->Say(accessible->text(QAccessible::Name) + u'\n' + focus->accessibleDescription());
+    }
 }
 
 void TForm1::ClearAnswer()

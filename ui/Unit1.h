@@ -7,6 +7,7 @@
 // notice the flow asks for is shown once the flow's press has returned, and
 // its dismissal goes back to the flow, which then begins the fresh pass.
 
+#include "controls/tannouncement.h"
 #include "controls/tbutton.h"
 #include "controls/tform.h"
 #include "controls/timage.h"
@@ -36,6 +37,8 @@ public:
     TButton* const Button1;
     TButton* const Button2;
     TButton* const Button3;
+    // What a screen reader must hear where the focus does not move.
+    TAnnouncement* const Announcement;
 
     const TTestState& TestState() const { return Flow.State(); }
 
@@ -62,6 +65,9 @@ private:
     QWidget* TabStop(forms::form1::Control control) const;
     void LetGoOfFocus(QWidget* widget);
 
+    // The control whose focus the window took while the flow hid or
+    // disabled it, until the flow places the focus again.
+    QWidget* focusTakenFrom_ = nullptr;
     // The notice the flow opened, until the window shows it.
     std::optional<QString> pendingNotice_;
     questionnaire::TestFlow Flow;

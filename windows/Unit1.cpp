@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Unit2.h"
+#include "accessible_description.h"
 #include "control_ids.h"
 #include "controls.h"
 #include "dpi.h"
@@ -10,6 +11,8 @@
 #include "notice.h"
 #include "resources/embedded.h"
 #include "text.h"
+
+#include <oleacc.h>
 
 #include <string>
 #include <utility>
@@ -79,7 +82,12 @@ void TForm1::Create()
     Button3 =
         win::CreateButtonControl(window_, ids::Button3, layout::Button3.caption, BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP);
     // A screen reader reads "?" as its caption; the description says what it opens.
-    descriptions_.Set(Button3, layout::HelpDescription);
+    win::SetAccessibleDescription(Button3, layout::HelpDescription);
+    // Entering an answer, a screen reader says the group the answer lies in
+    // (the group box before it in the z-order whose frame holds it), with the
+    // group's description. The system gives a group box this role; it is
+    // said here for any system whose standard object does not.
+    win::SetAccessibleRole(RadioGroup1, ROLE_SYSTEM_GROUPING);
 
     // The keyboard's order: the tab order of the layout, after the labels.
     HWND previous = Label3.Handle();
@@ -212,12 +220,7 @@ LRESULT TForm1::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         ApplyDpi(HIWORD(wParam));
         return 0;
     case WM_CLOSE: DestroyWindow(window_); return 0;
-    case WM_DESTROY:
-        // The controls' annotations go with them.
-        descriptions_.Set(Button3, {});
-        descriptions_.Set(Button1, {});
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_NCDESTROY:
         window_ = nullptr;
         ready_ = false;
@@ -406,14 +409,19 @@ void TForm1::SetEnabled(Control control, bool enabled)
     }
 }
 
+// A screen reader reads a control's description as the focus comes to it,
+// and the group's as the focus enters the answers: the flow sets both before
+// it places the focus (a press lets go of the keyboard while the advance
+// button is disabled, so the focus comes back even to "Сначала"). Each
+// change is announced too, for a control that holds the focus meanwhile.
 void TForm1::SetDescription(Control control, std::string_view description)
 {
     if (control == Control::RadioGroup1)
-        descriptions_.Set(RadioGroup1, description);
+        win::SetAccessibleDescription(RadioGroup1, description);
     else if (control == Control::Button1)
-        descriptions_.Set(Button1, description);
+        win::SetAccessibleDescription(Button1, description);
     else if (win::TransparentLabel* label = LabelOf(control))
-        descriptions_.Set(label->Handle(), description);
+        win::SetAccessibleDescription(label->Handle(), description);
 }
 
 void TForm1::ClearAnswer()

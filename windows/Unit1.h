@@ -7,7 +7,6 @@
 // notice the flow asks for is shown once the flow's press has returned, and
 // its dismissal goes back to the flow, which then begins the fresh pass.
 
-#include "accessible_description.h"
 #include "font.h"
 #include "forms/form1.h"
 #include "picture.h"
@@ -68,7 +67,6 @@ private:
 
     HWND window_ = nullptr;
     win::Picture picture_;
-    win::AccessibleDescriptions descriptions_;
     std::unique_ptr<win::FormFonts> fonts_;
     UINT dpi_ = 0;
     HWND savedFocus_ = nullptr;

@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "accessible_description.h"
 #include "control_ids.h"
 #include "controls.h"
 #include "dpi.h"
@@ -10,6 +11,8 @@
 #include "message_loop.h"
 #include "resources/embedded.h"
 #include "text.h"
+
+#include <oleacc.h>
 
 namespace {
 
@@ -56,6 +59,10 @@ TForm2::~TForm2()
 void TForm2::FormActivate()
 {
     Label1.SetCaption(layout::ReferenceText);
+    // As the window opens, a screen reader reads a dialog's text with its
+    // name: the reference text, before "Выход", which takes the focus.
+    win::SetAccessibleRole(window_, ROLE_SYSTEM_DIALOG);
+    win::SetAccessibleDescription(window_, layout::ReferenceText);
 }
 
 void TForm2::Button1Click()

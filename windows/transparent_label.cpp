@@ -1,8 +1,11 @@
 #include "transparent_label.h"
 
+#include "accessible_description.h"
 #include "dpi.h"
 #include "forms/design.h"
 #include "text.h"
+
+#include <oleacc.h>
 
 #include <algorithm>
 #include <string>
@@ -39,6 +42,9 @@ void TransparentLabel::Create(HWND parent, int id)
 {
     window_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW | SS_NOPREFIX, 0, 0, 0, 0, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    // A screen reader reads the label as the text it is, whatever the
+    // system makes of an owner-drawn STATIC.
+    SetAccessibleRole(window_, ROLE_SYSTEM_STATICTEXT);
 }
 
 RECT TransparentLabel::Bounds() const
@@ -53,6 +59,7 @@ void TransparentLabel::SetCaption(std::string_view utf8)
 {
     const RECT before = Bounds();
     SetWindowTextW(window_, LabelText(utf8).c_str());
+    SetAccessibleName(window_, utf8);
     FitToText();
     RECT area{};
     const RECT after = Bounds();

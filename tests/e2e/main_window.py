@@ -30,8 +30,9 @@ class MainWindow:
         groups = [c for c in children if acc.role(c) == "panel"]
         check(len(groups) == 1, f"the main window should have one answer group; children: {roles}")
         self.group = groups[0]
-        options = [self.group.get_child_at_index(i) for i in range(self.group.get_child_count())]
-        check([acc.role(o) for o in options] == ["radio button", "radio button"],
+        # The options sit in a plain panel of their own inside the group.
+        options = [node for node in acc.descendants(self.group) if acc.role(node) == "radio button"]
+        check(len(options) == 2,
               f"the answer group should hold two radio buttons, has {[acc.role(o) for o in options]}")
         self.yes, self.no = options
         buttons = [c for c in children if acc.role(c) == "push button"]

@@ -194,8 +194,10 @@ private Q_SLOTS:
 
     void stackingAndTabOrder()
     {
-        const QList<QWidget*> expected = {form->Image1,      form->Label1,  form->Label4,  form->Label6, form->Label3,
-                                          form->RadioGroup1, form->Button1, form->Button2, form->Button3};
+        // The announcement lies beneath the picture, where nobody sees it.
+        const QList<QWidget*> expected = {form->Announcement, form->Image1,  form->Label1,  form->Label4,
+                                          form->Label6,       form->Label3,  form->RadioGroup1, form->Button1,
+                                          form->Button2,      form->Button3};
         QCOMPARE(form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), expected);
 
         QWidget* option = form->RadioGroup1->Item(1);
@@ -364,10 +366,10 @@ private Q_SLOTS:
         QCOMPARE(behindNotice, Statement(80));
         QCOMPARE(buttonBehindNotice, QStringLiteral("Результат"));
         // The flow waits for the dismissal: the pass it ended, and no control
-        // of the window given the focus.
+        // of the window given the focus (the window itself holds it).
         QCOMPARE(stateBehindNotice.Step, 81);
         QCOMPARE(stateBehindNotice.RunningTotal, 0.0);
-        QCOMPARE(focusBehindNotice, nullptr);
+        QCOMPARE(focusBehindNotice, static_cast<QWidget*>(form.get()));
 
         // Once the notice is dismissed, a new pass, with nothing kept.
         QCOMPARE(form->Label4->text(), Statement(1));
@@ -501,6 +503,43 @@ private Q_SLOTS:
         ClickButton(form->Button1);
         QCOMPARE(name(form->Label4), Statement(2));
         QVERIFY(QAccessible::queryAccessibleInterface(form->Label1)->state().invisible == false);
+    }
+
+    // What a screen reader speaks as the focus enters the answers is the
+    // group's name: the caption, then the prompt, the statement and its
+    // number (the hint on a pass's first statement). The options are not
+    // labelled by the group, or the statement would come again with every
+    // arrow key. The result, where the focus comes back to the advance
+    // button, is announced once.
+    void aListenerHearsWhatAppears()
+    {
+        const auto name = [](QWidget* widget) {
+            return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
+        };
+        const QString caption = QStringLiteral(" Вариант ответа  ");
+        Start();
+        QCOMPARE(name(form->RadioGroup1),
+                 caption + QStringLiteral("\nВы: Неусидчивы, суетливы\nВорос №1\nВыберите ответ"));
+        for (int index : {0, 1})
+            QVERIFY(QAccessible::queryAccessibleInterface(form->RadioGroup1->Item(index))
+                        ->relations(QAccessible::Label)
+                        .isEmpty());
+        ClickOption(*form, 0);
+        ClickButton(form->Button1);
+        QCOMPARE(name(form->RadioGroup1),
+                 caption + QStringLiteral("\nВы: ") + Statement(2).replace('\r', '\n') + QStringLiteral("\nВорос №2"));
+        QVERIFY(!form->Announcement->isVisible());
+
+        for (int n = 2; n <= questionnaire::StatementCount; ++n) {
+            ClickOption(*form, 1);
+            ClickButton(form->Button1);
+        }
+        QCOMPARE(form->Button1->text(), QStringLiteral("Сначала"));
+        QVERIFY(form->Announcement->isVisible());
+        QCOMPARE(QAccessible::queryAccessibleInterface(form->Announcement)->role(), QAccessible::Notification);
+        QCOMPARE(name(form->Announcement), QStringLiteral("Сначала\nВаш темперамет:\nна 100% холерический\n"
+                                                          "на 0% сангвинический\nна 0% флегматический\n"
+                                                          "на 0% меланхолический"));
     }
 
     void pictureFillsAndFollowsTheWindow()

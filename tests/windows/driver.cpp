@@ -16,10 +16,17 @@
 //                           JSON: the screen's colours over this part of the
 //                           client area, row by row, as "rrggbb"
 //   face                    the button-face colour, as "rrggbb"
-//   accessible <form> <id>  JSON: what a screen reader reads for the control
-//                           (name, description, whether it is unavailable)
-//   annotations             whether this system keeps descriptions that a
-//                           program sets with IAccPropServices: "yes" or "no"
+//   accessible <form> <id>  JSON: what a screen reader reads for the control,
+//                           id 0 for the form itself, through the system's
+//                           accessibility objects (name, description, role,
+//                           location on the screen as left, top, right,
+//                           bottom, whether it is unavailable)
+//   watch                   starts recording the accessibility events that
+//                           screen readers follow (focus, name and description
+//                           changes) of the program's windows, as a screen
+//                           reader receives them: by a hook outside the program
+//   events                  JSON: the events that have come in since the last
+//                           "events", oldest first
 //   quit                    ends the driver
 //
 // <form> is TForm1, TForm2 or notice (the message box: class #32770 with
@@ -35,6 +42,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -247,34 +255,69 @@ std::string Accessible(HWND control)
     BSTR name = nullptr;
     BSTR description = nullptr;
     VARIANT state{};
+    VARIANT role{};
     object->get_accName(self, &name);
     object->get_accDescription(self, &description);
     object->get_accState(self, &state);
+    object->get_accRole(self, &role);
+    LONG left = 0, top = 0, width = 0, height = 0;
+    const bool placed = object->accLocation(&left, &top, &width, &height, self) == S_OK;
     object->Release();
     const bool unavailable = state.vt == VT_I4 && (state.lVal & STATE_SYSTEM_UNAVAILABLE) != 0;
     return "{\"name\":" + OptionalJson(name) + ",\"description\":" + OptionalJson(description) +
+           ",\"role\":" + (role.vt == VT_I4 ? std::to_string(role.lVal) : "null") +
+           ",\"location\":" + (placed ? RectJson(RECT{left, top, left + width, top + height}) : std::string("null")) +
            ",\"unavailable\":" + Bool(unavailable) + "}";
 }
 
-// Annotates a button of the driver's own and reads it back: whether this
-// system's accessibility layer keeps what IAccPropServices is given.
-std::string Annotations()
+// The events a screen reader follows, as received, for "events".
+std::vector<std::string> events;
+
+const char* EventName(DWORD event)
 {
-    HWND probe = CreateWindowExW(0, L"BUTTON", L"probe", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    IAccPropServices* services = nullptr;
-    std::string kept = "no";
-    wchar_t text[] = L"probe description";
-    if (probe && SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                            reinterpret_cast<void**>(&services)))) {
-        if (SUCCEEDED(services->SetHwndPropStr(probe, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                               PROPID_ACC_DESCRIPTION, text)) &&
-            Accessible(probe).find("\"probe description\"") != std::string::npos)
-            kept = "yes";
-        services->Release();
+    switch (event) {
+    case EVENT_OBJECT_FOCUS: return "focus";
+    case EVENT_OBJECT_NAMECHANGE: return "name";
+    case EVENT_OBJECT_DESCRIPTIONCHANGE: return "description";
+    default: return nullptr;
     }
-    if (probe)
-        DestroyWindow(probe);
-    return kept;
+}
+
+void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    const char* name = EventName(event);
+    if (!name || !window)
+        return;
+    HWND root = GetAncestor(window, GA_ROOT);
+    std::ostringstream out;
+    out << "{\"event\":\"" << name << "\",\"form\":" << Json(ClassOf(root))
+        << ",\"id\":" << (root == window ? 0 : GetDlgCtrlID(window)) << ",\"object\":" << object
+        << ",\"child\":" << child << '}';
+    events.push_back(out.str());
+}
+
+std::string Watch()
+{
+    static HWINEVENTHOOK hook = nullptr;
+    if (!hook)
+        hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, Record, 0, 0,
+                               WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    return hook ? "ok" : "no hook";
+}
+
+// The hook's events arrive as messages of this thread.
+std::string Events()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    std::string out = "[";
+    for (std::size_t i = 0; i < events.size(); ++i)
+        out += (i ? "," : "") + events[i];
+    events.clear();
+    return out + "]";
 }
 
 // The system passes WM_DPICHANGED's rectangle by address, and does not copy
@@ -305,8 +348,10 @@ std::string Run(const std::string& line)
         return "bye";
     if (command == "face")
         return Hex(GetSysColor(COLOR_BTNFACE));
-    if (command == "annotations")
-        return Annotations();
+    if (command == "watch")
+        return Watch();
+    if (command == "events")
+        return Events();
     HWND window = FindForm(form);
     if (!window)
         return "none";
@@ -359,7 +404,7 @@ std::string Run(const std::string& line)
     if (command == "accessible") {
         int id = 0;
         words >> id;
-        HWND control = ControlOf(window, id);
+        HWND control = id == 0 ? window : ControlOf(window, id);
         return control ? Accessible(control) : "no such control";
     }
     return "unknown command";

@@ -14,7 +14,6 @@ import fractions
 import json
 import math
 import pathlib
-import re
 import shutil
 import subprocess
 import sys
@@ -119,6 +118,10 @@ def test_notice(args):
         buttons = [c for c in notice["controls"] if c["class"] == "Button" and c["visible"]]
         check(notice["title"] == ws.TITLE, f"the notice is titled {notice['title']!r}")
         check(NOTICE_TEXT in statics, f"the notice reads {statics!r}")
+        # A screen reader reads the notice's text as the box opens.
+        [label] = [c["id"] for c in notice["controls"] if c["class"] == "Static" and c["text"] == NOTICE_TEXT]
+        read = accessible(driver, label, "notice")
+        check(read["name"] == NOTICE_TEXT, f"the notice's text is read as {read}")
         # One button, OK (its caption is the system's, "ОК" under a Russian locale).
         check([b["id"] for b in buttons] == [ws.NOTICE_OK], f"the notice has the buttons {[b['text'] for b in buttons]!r}")
         # Centred on the 1280x1024 screen.
@@ -136,6 +139,10 @@ def test_notice(args):
         check(control(state, ws.LABEL3)["visible"] and control(state, ws.LABEL1)["visible"], "the labels stay hidden")
         # The fresh pass, begun on the dismissal, gives the keyboard to the answers.
         wait_focus(driver, ws.RADIO_YES, "the first answer of the fresh pass")
+        # ...entering the group that describes statement 1, with the hint.
+        expected = answers_description(text(state, ws.LABEL4), 1)
+        group = accessible(driver, ws.RADIO_GROUP)
+        check(group["description"] == expected, f"the fresh pass's group is described {group['description']!r}")
         # A click posted to the disabled advance button does nothing: after
         # the answer that enables it, statement 1 is still on show.
         driver.click("TForm1", ws.BUTTON1)
@@ -505,81 +512,169 @@ def test_picture(args):
 
 HELP_DESCRIPTION = "Справка о темпераментах"
 CHOOSE_ANSWER_HINT = "Выберите ответ"
-OBJID_CLIENT = 0xFFFFFFFC
-PROPID_ACC_DESCRIPTION = "{4d48dfe4-bd3f-491f-a648-492d6f20c588}"
-ANNOTATION_CALL = re.compile(r"AccPropServices_(SetHwndPropStr|ClearHwndProps) \((\w+) (\d+) (\d+) (.*)\)$")
+# Roles (ROLE_SYSTEM_…) a screen reader goes by.
+ROLE_DIALOG, ROLE_GROUPING, ROLE_STATICTEXT = 0x12, 0x14, 0x29
 
 
-def annotation_calls(log):
-    """The annotations the program gave, as Wine's accessibility layer logs
-    them while it does not keep them: (call, window, object, child, property
-    or count, text)."""
-    calls = []
-    for line in log.splitlines():
-        match = ANNOTATION_CALL.search(line)
-        if not match:
-            continue
-        call, window, object_id, child, rest = match.groups()
-        if call == "SetHwndPropStr":
-            prop, _, quoted = rest.partition(" ")
-            text = re.sub(r"\\([0-9a-f]{4})", lambda m: chr(int(m.group(1), 16)), quoted[2:-1])
-            calls.append((call, int(window, 16), int(object_id), int(child), prop, text))
-        else:
-            calls.append((call, int(window, 16), int(object_id), int(child), rest.split()[-1], None))
-    return calls
-
-
-def accessible(driver, control_id):
-    answer = driver.ask(f"accessible TForm1 {control_id}")
-    check(answer.startswith("{"), f"no accessible object for control {control_id}: {answer}")
+def accessible(driver, control_id, form="TForm1"):
+    """What a screen reader reads of a control (0: the form itself), through
+    the system's accessibility objects in the driver's own process."""
+    answer = driver.ask(f"accessible {form} {control_id}")
+    check(answer.startswith("{"), f"no accessible object for {form} {control_id}: {answer}")
     return json.loads(answer)
 
 
-# What a screen reader reads: "?" has its description, and the advance button
-# says why it cannot be pressed for as long as it cannot. Where the system
-# keeps annotations they are read back as a screen reader reads them; Wine's
-# accessibility layer takes them without keeping them, and logs each one,
-# which is what is checked there.
+def answers_description(statement, number):
+    """What a listener hears as the focus enters the answers: the prompt, the
+    statement on show and its number; the hint on a pass's first."""
+    lines = [f"Вы: {statement}", question(number)] + ([CHOOSE_ANSWER_HINT] if number == 1 else [])
+    return "\r\n".join(lines)
+
+
+def drain(driver):
+    """Forgets the events that have come in so far."""
+    driver.ask("events")
+
+
+def events_until(driver, what, condition):
+    """The screen reader's events that have come in, from now on, until
+    `condition` holds for them."""
+    seen = []
+
+    def arrived():
+        seen.extend(json.loads(driver.ask("events")))
+        return condition(seen)
+
+    until(what, arrived)
+    return seen
+
+
+def is_event(event, name, control_id, form="TForm1"):
+    return event["event"] == name and event["id"] == control_id and event["form"] == form and event["object"] == -4
+
+
+BS_TYPEMASK, BS_GROUPBOX = 0xF, 0x7
+
+
+def announced_group(driver, state, control_id):
+    """The group a screen reader announces as the focus enters the control:
+    the nearest visible group box before it in the z-order (the order of the
+    state's controls) that is a grouping and whose location holds it."""
+    controls = state["controls"]
+    index = next(i for i, c in enumerate(controls) if c["id"] == control_id)
+    left, top, right, bottom = accessible(driver, control_id)["location"]
+    for candidate in reversed(controls[:index]):
+        if (candidate["class"] != "Button" or candidate["style"] & BS_TYPEMASK != BS_GROUPBOX
+                or not candidate["visible"]):
+            continue
+        group = accessible(driver, candidate["id"])
+        if group["role"] != ROLE_GROUPING or not group["location"]:
+            continue
+        group_left, group_top, group_right, group_bottom = group["location"]
+        if group_left <= left and right <= group_right and group_top <= top and bottom <= group_bottom:
+            return candidate["id"]
+    return None
+
+
+def check_statement_heard(driver, state, number, events):
+    """The answers' group describes the statement on show; the change was
+    announced once, before the focus came to the answer."""
+    expected = answers_description(text(state, ws.LABEL4), number)
+    group = accessible(driver, ws.RADIO_GROUP)
+    check(group["description"] == expected, f"statement {number}: the group is described {group['description']!r}, "
+          f"not {expected!r}")
+    check(group["role"] == ROLE_GROUPING and group["name"] == " Вариант ответа  ", f"the group is read as {group}")
+    for answer in (ws.RADIO_YES, ws.RADIO_NO):
+        found = announced_group(driver, state, answer)
+        check(found == ws.RADIO_GROUP, f"entering answer {answer}, a screen reader finds the group {found}")
+    changes = [i for i, e in enumerate(events) if is_event(e, "description", ws.RADIO_GROUP)]
+    focus = next(i for i, e in enumerate(events) if is_event(e, "focus", ws.RADIO_YES))
+    check(len(changes) == 1 and changes[0] < focus,
+          f"statement {number}: the group's description changed at {changes}, the focus came at {focus}: {events}")
+
+
+def advance_heard(driver, number):
+    """Presses the advance button and waits until the focus is on the answers
+    of statement `number`; returns the state and the events on the way."""
+    drain(driver)
+    driver.click("TForm1", ws.BUTTON1)
+    events = events_until(driver, f"the focus on the answers of statement {number}",
+                          lambda seen: any(is_event(e, "focus", ws.RADIO_YES) for e in seen))
+    state = driver.wait_state("TForm1", f"statement {number}", lambda s: text(s, ws.LABEL6) == question(number))
+    return state, events
+
+
+def choose_heard(driver, number):
+    """Chooses "да": the advance button says nothing more, and the change is
+    announced."""
+    drain(driver)
+    driver.click("TForm1", ws.RADIO_YES)
+    events_until(driver, f"the button's description cleared at statement {number}",
+                 lambda seen: any(is_event(e, "description", ws.BUTTON1) for e in seen))
+    button = accessible(driver, ws.BUTTON1)
+    check(not button["unavailable"] and button["description"] in (None, ""),
+          f"statement {number}: after a choice the button is read as {button}")
+
+
+# What a screen reader reads, through the system's accessibility objects as
+# a screen reader gets them (from another process), and the events that tell
+# it of a change, recorded by a hook in another process as a screen reader's.
 def test_screen_reader(args):
     with ws.Session(args.template, args.exe, args.driver, args.arch) as session:
-        log_path = session.work / "accessibility.log"
-        session.env["WINEDEBUG"] = "-all,fixme+oleacc"
-        with open(log_path, "wb") as log:
-            session.program = session.spawn([session.exe], stdout=subprocess.DEVNULL, stderr=log)
-        session.driver = driver = ws.Driver(session)
-        state = driver.wait_form("TForm1")
-        kept = driver.ask("annotations") == "yes"
-        help_button, advance = control(state, ws.BUTTON3), control(state, ws.BUTTON1)
-        check(accessible(driver, ws.BUTTON3)["name"] == "?", "a screen reader does not read \"?\"")
-        check(not accessible(driver, ws.BUTTON1)["unavailable"], "Старт is read as unavailable")
-        start_pass(driver)
-        disabled = accessible(driver, ws.BUTTON1)
-        check(disabled["name"] == "Далее" and disabled["unavailable"], f"the disabled button is read as {disabled}")
-        if kept:
-            check(accessible(driver, ws.BUTTON3)["description"] == HELP_DESCRIPTION, "\"?\" has no description")
-            check(disabled["description"] == CHOOSE_ANSWER_HINT, f"the disabled button is described {disabled}")
-        driver.click("TForm1", ws.RADIO_YES)
-        until("the answer", lambda: control(driver.state("TForm1"), ws.BUTTON1)["enabled"])
-        enabled = accessible(driver, ws.BUTTON1)
-        check(not enabled["unavailable"], f"the enabled button is read as {enabled}")
-        if kept:
-            check(enabled["description"] in (None, ""), f"the enabled button is still described {enabled}")
+        state = session.start()
+        driver = session.driver
+        check(driver.ask("watch") == "ok", "no hook for the accessibility events")
+        # The introduction comes with "Старт", which has the focus.
+        start = accessible(driver, ws.BUTTON1)
+        check(start["name"] == "Старт" and start["description"] == INTRODUCTION and not start["unavailable"],
+              f"Старт is read as {start}")
+        check(accessible(driver, ws.BUTTON3)["description"] == HELP_DESCRIPTION, "\"?\" has no description")
+        for label in (ws.LABEL1, ws.LABEL3):
+            read = accessible(driver, label)
+            check(read["role"] == ROLE_STATICTEXT and read["name"] == text(state, label),
+                  f"label {label} is read as {read}, not as its text {text(state, label)!r}")
+        # Statement 1 with the hint, then two advances: statement 3.
+        state, events = advance_heard(driver, 1)
+        check_statement_heard(driver, state, 1, events)
+        waiting = accessible(driver, ws.BUTTON1)
+        check(waiting["name"] == "Далее" and waiting["unavailable"] and waiting["description"] == CHOOSE_ANSWER_HINT,
+              f"the disabled button is read as {waiting}")
+        for number in (2, 3):
+            choose_heard(driver, number - 1)
+            state, events = advance_heard(driver, number)
+            check_statement_heard(driver, state, number, events)
+        # The information window reads as a dialog whose text is the reference.
+        driver.click("TForm1", ws.BUTTON3)
+        form2 = driver.wait_form("TForm2")
+        reference = text(form2, ws.FORM2_LABEL1)
+        window, label = accessible(driver, 0, "TForm2"), accessible(driver, ws.FORM2_LABEL1, "TForm2")
+        check(reference.startswith("Следует  иметь в  виду"), f"the reference text is {reference[:40]!r}")
+        check(window["role"] == ROLE_DIALOG and window["name"] == ws.TITLE and window["description"] == reference,
+              f"the information window is read as {window}")
+        check(label["role"] == ROLE_STATICTEXT and label["name"] == reference, f"its text is read as {label}")
+        driver.close("TForm2")
+        driver.wait_gone("TForm2")
+        # On to the result: "Сначала" keeps the focus and now describes it.
+        for number in range(3, STATEMENT_COUNT):
+            choose_heard(driver, number)
+            advance_heard(driver, number + 1)
+        choose_heard(driver, STATEMENT_COUNT)
+        drain(driver)
+        driver.click("TForm1", ws.BUTTON1)
+        events_until(driver, "the result announced on Сначала",
+                     lambda seen: any(is_event(e, "description", ws.BUTTON1) for e in seen))
+        state = driver.wait_state("TForm1", "the result", lambda s: control(s, ws.BUTTON1)["text"] == "Сначала")
+        result = accessible(driver, ws.BUTTON1)
+        check(state["focus"] == ws.BUTTON1, f"control {state['focus']} has the focus on the result")
+        check(result["name"] == "Сначала" and result["description"] == text(state, ws.LABEL4)
+              and len(result["description"].split("\r\n")) == 5, f"Сначала is read as {result}")
+        # "Сначала": statement 1 again, with the hint.
+        state, events = advance_heard(driver, 1)
+        check_statement_heard(driver, state, 1, events)
         driver.close("TForm1")
         check(session.exit_code() == 0, "the program did not end with 0")
-        if kept:
-            print("annotations read back through AccessibleObjectFromWindow")
-            return
-        calls = annotation_calls(log_path.read_text(encoding="utf-8", errors="replace"))
-        expected = [
-            ("SetHwndPropStr", help_button["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, HELP_DESCRIPTION),
-            ("SetHwndPropStr", advance["handle"], OBJID_CLIENT, 0, PROPID_ACC_DESCRIPTION, CHOOSE_ANSWER_HINT),
-            ("ClearHwndProps", advance["handle"], OBJID_CLIENT, 0, "1", None),
-            # Closed, the window takes its annotations with it.
-            ("ClearHwndProps", help_button["handle"], OBJID_CLIENT, 0, "1", None),
-            ("ClearHwndProps", advance["handle"], OBJID_CLIENT, 0, "1", None),
-        ]
-        check(calls == expected, f"the program annotated {calls}, not {expected}")
-        print("this system keeps no annotations: the program's annotations were read from its log")
+        print("read back: the group's description at statements 1, 2, 3 and after Сначала, the button's, "
+              "the information window's; each change announced, the statement's before the focus")
 
 
 # Ways to end the program, each must give exit code 0: a real click on

@@ -5,11 +5,13 @@
 #include <QRadioButton>
 
 TRadioGroup::TRadioGroup(QWidget* parent, const forms::RadioGroup& layout)
-    : QGroupBox(FromUtf8(layout.caption), parent), buttons_(this)
+    : QGroupBox(FromUtf8(layout.caption), parent), caption_(FromUtf8(layout.caption)), options_(new QWidget(this)),
+      buttons_(this)
 {
     setGeometry(layout.bounds.left, layout.bounds.top, layout.bounds.width, layout.bounds.height);
+    options_->setGeometry(0, 0, layout.bounds.width, layout.bounds.height);
     for (int index = 0; index < static_cast<int>(layout.items.size()); ++index) {
-        auto* item = new QRadioButton(FromUtf8(layout.items[static_cast<std::size_t>(index)]), this);
+        auto* item = new QRadioButton(FromUtf8(layout.items[static_cast<std::size_t>(index)]), options_);
         const forms::Rect bounds = layout.Item(static_cast<std::size_t>(index));
         item->setGeometry(bounds.left, bounds.top, bounds.width, bounds.height);
         buttons_.addButton(item, index);
@@ -46,6 +48,15 @@ void TRadioGroup::Clear()
 QRadioButton* TRadioGroup::Item(int index) const
 {
     return static_cast<QRadioButton*>(buttons_.button(index));
+}
+
+// A screen reader speaks the names of the groups the focus enters, not their
+// descriptions: the description follows the caption in the group's name,
+// and stays its description too.
+void TRadioGroup::SetDescription(const QString& description)
+{
+    setAccessibleName(description.isEmpty() ? QString() : caption_ + u'\n' + description);
+    setAccessibleDescription(description);
 }
 
 void TRadioGroup::FocusAnswer()

@@ -25,8 +25,16 @@ public:
     QRadioButton* Item(int index) const;
     // Puts the keyboard focus on the selected option, or on the first one.
     void FocusAnswer();
+    // What a screen reader says of the group as the focus enters it from
+    // outside, after its caption; empty for the caption alone.
+    void SetDescription(const QString& description);
 
 private:
+    const QString caption_;
+    // The options' parent: options whose parent is the group box are
+    // labelled by its caption, and a screen reader repeats that label, the
+    // description with it, on every move between them.
+    QWidget* const options_;
     QButtonGroup buttons_;
     bool pressedWhileChecked_ = false;
 };
