@@ -103,18 +103,28 @@ void TForm1::RadioGroup1Click(int index)
 }
 
 // A screen reader says the description of the focused answer, not of the
-// group around it. So both answers carry the group's description as the
-// focus lands on them, and lose it once the focus moves between them: a
-// listener hears it as the focus lands on the answers, and not again as they
-// change their answer. It comes back with the next description: given back
-// as the focus leaves, it would be a change that Orca with Chromium says
-// while the focus is still on the answer.
+// group around it. So the answer that the focus lands on carries the
+// group's description, and the other one none: Orca's own arrow keys say
+// the next answer with its description before they move the focus there.
+// Once the focus moves between the answers neither carries it, and it comes
+// back with the next description: given back as the focus leaves, it would
+// be a change that Orca with Chromium says while the focus is still on the
+// answer.
 void TForm1::DescribeOptions(bool described)
 {
     val description =
         described ? RadioGroup1.call<val>("getAttribute", std::string(web::DescriptionAttribute)) : val::null();
-    for (val& option : RadioGroup1Items)
-        web::SetDescription(option, description.isNull() ? std::string() : description.as<std::string>());
+    const std::size_t landing = OptionTakingFocus();
+    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
+        const bool carries = i == landing && !description.isNull();
+        web::SetDescription(RadioGroup1Items[i], carries ? description.as<std::string>() : std::string());
+    }
+}
+
+// The selected answer, else the first.
+std::size_t TForm1::OptionTakingFocus() const
+{
+    return RadioGroup1Items[1]["checked"].as<bool>() ? 1 : 0;
 }
 
 bool TForm1::IsOption(val element) const
@@ -215,6 +225,5 @@ void TForm1::SetFocus(Control control)
         Button1.call<void>("focus");
         return;
     }
-    const bool noChecked = RadioGroup1Items[1]["checked"].as<bool>();
-    RadioGroup1Items[noChecked ? 1 : 0].call<void>("focus");
+    RadioGroup1Items[OptionTakingFocus()].call<void>("focus");
 }

@@ -44,6 +44,7 @@ private:
     void OptionFocused(std::size_t index, emscripten::val from);
     void DescribeOptions(bool described);
     bool IsOption(emscripten::val element) const;
+    std::size_t OptionTakingFocus() const;
     void Button2Click();
     void Button3Click();
 

@@ -215,12 +215,12 @@ def test_what_the_accessibility_tree_says_in_each_state(engine):
             ("button", "Выход"): {"description": ""}, ("button", "?"): {"description": "Справка о темпераментах"},
             GROUP: None}, "in the introduction")
         control(page, "Button1").click()
-        # The statement on the group and on both answers, said as the focus
-        # lands on the first; the hint on the first statement of a pass.
+        # The statement on the group and on the answer the focus lands on,
+        # said as it lands; the hint on the first statement of a pass.
         at_statement_1 = {
             GROUP: {"description": STATEMENT_1},
             YES: {"description": STATEMENT_1, "checked": "false", "focused": True},
-            NO: {"description": STATEMENT_1, "checked": "false", "focused": False},
+            NO: {"description": "", "checked": "false", "focused": False},
             ("button", "Далее"): {"description": "Выберите ответ", "disabled": True},
             ("StaticText", "Отметьте те качества темперамента, указанные ниже, которые для Вас обычны, повседневны"): {},
             ("StaticText", "Вы:"): {}, ("StaticText", "Неусидчивы, суетливы"): {}, ("StaticText", "Ворос №1"): {}}
@@ -240,7 +240,7 @@ def test_what_the_accessibility_tree_says_in_each_state(engine):
         check_accessible(driver, {
             GROUP: {"description": STATEMENT_2},
             YES: {"description": STATEMENT_2, "checked": "false", "focused": True},
-            NO: {"description": STATEMENT_2, "checked": "false"},
+            NO: {"description": "", "checked": "false"},
             ("button", "Далее"): {"description": "Выберите ответ", "disabled": True}}, "at the second statement")
         # The last press of a pass hides the answers as it clears them; the
         # next pass shows them with nothing chosen.
