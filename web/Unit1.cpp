@@ -1,9 +1,9 @@
 #include "Unit1.h"
 
 #include "decimal_separator.h"
-#include "display_lines.h"
 #include "dom.h"
 #include "forms/form1.h"
+#include "page_names.h"
 
 #include <string>
 #include <utility>
@@ -43,10 +43,8 @@ TForm1::TForm1(val form, std::function<void()> closeRequested)
       closeRequested_(std::move(closeRequested)),
       Flow(*this, [] { return web::DecimalSeparator(); })
 {
-    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
-        for (const char* event : OptionEvents)
-            Bind(RadioGroup1Items[i], event, [this, i](val) { RadioGroup1Click(static_cast<int>(i)); });
-    }
+    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i)
+        BindOption(i);
     Bind(Button1, "click", [this](val) { Button1Click(); });
     Bind(Button2, "click", [this](val) { Button2Click(); });
     Bind(Button3, "click", [this](val) { Button3Click(); });
@@ -72,6 +70,19 @@ void TForm1::Bind(val target, const char* type, web::EventBinding::Handler handl
     bindings_.push_back(std::make_unique<web::EventBinding>(std::move(target), type, std::move(handler)));
 }
 
+void TForm1::BindOption(std::size_t index)
+{
+    val option = RadioGroup1Items[index];
+    std::vector<std::unique_ptr<web::EventBinding>>& bindings = optionBindings_[index];
+    bindings.clear();
+    for (const char* event : OptionEvents) {
+        bindings.push_back(std::make_unique<web::EventBinding>(
+            option, event, [this, index](val) { RadioGroup1Click(static_cast<int>(index)); }));
+    }
+    bindings.push_back(std::make_unique<web::EventBinding>(
+        option, "focus", [this, index](val event) { OptionFocused(index, event["relatedTarget"]); }));
+}
+
 // The introduction state.
 void TForm1::FormActivate()
 {
@@ -89,6 +100,51 @@ void TForm1::Button1Click()
 void TForm1::RadioGroup1Click(int index)
 {
     Flow.RadioGroup1Click(index);
+}
+
+// A screen reader says the description of the focused answer, not of the
+// group around it. So the answer that the focus lands on carries the
+// group's description, and the other one none: Orca's own arrow keys say
+// the next answer with its description before they move the focus there.
+// Once the focus moves between the answers neither carries it, and it comes
+// back with the next description: given back as the focus leaves, it would
+// be a change that Orca with Chromium says while the focus is still on the
+// answer.
+void TForm1::DescribeOptions(bool described)
+{
+    val description =
+        described ? RadioGroup1.call<val>("getAttribute", std::string(web::DescriptionAttribute)) : val::null();
+    const std::size_t landing = OptionTakingFocus();
+    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
+        const bool carries = i == landing && !description.isNull();
+        web::SetDescription(RadioGroup1Items[i], carries ? description.as<std::string>() : std::string());
+    }
+}
+
+// The selected answer, else the first.
+std::size_t TForm1::OptionTakingFocus() const
+{
+    return RadioGroup1Items[1]["checked"].as<bool>() ? 1 : 0;
+}
+
+bool TForm1::IsOption(val element) const
+{
+    return element.strictlyEquals(RadioGroup1Items[0]) || element.strictlyEquals(RadioGroup1Items[1]);
+}
+
+// A move from one answer to the other chooses it, as the arrow keys do; so it
+// is with a screen reader's own arrow keys, which move the focus but press no
+// key in the page.
+void TForm1::OptionFocused(std::size_t index, val from)
+{
+    if (!IsOption(from))
+        return;
+    DescribeOptions(false);
+    val& option = RadioGroup1Items[index];
+    if (!option["checked"].as<bool>()) {
+        option.set("checked", true);
+        RadioGroup1Click(static_cast<int>(index));
+    }
 }
 
 void TForm1::Button2Click()
@@ -133,17 +189,29 @@ void TForm1::SetEnabled(Control control, bool enabled)
 
 void TForm1::SetDescription(Control control, std::string_view description)
 {
-    val element = ElementOf(control);
-    if (description.empty())
-        element.call<void>("removeAttribute", std::string("aria-description"));
-    else
-        element.call<void>("setAttribute", std::string("aria-description"), web::DisplayLines(description));
+    web::SetDescription(ElementOf(control), description);
+    if (control == Control::RadioGroup1)
+        DescribeOptions(!IsOption(web::Document()["activeElement"]));
 }
 
+// The cleared answers are new elements, each time, for two screen-reader
+// faults of the browsers. Chromium does not report an answer unchecked when
+// its group is hidden in the same task (the last press of a pass), and Orca
+// then goes on saying it is chosen in the next pass. And Firefox and
+// Chromium report a description set in the same task as the focus comes to
+// the answer after the focus, and Orca says it a second time; a description
+// given to an element not yet reported is no change.
 void TForm1::ClearAnswer()
 {
-    for (val& item : RadioGroup1Items)
-        item.set("checked", false);
+    for (std::size_t i = 0; i < RadioGroup1Items.size(); ++i) {
+        optionBindings_[i].clear();
+        val option = RadioGroup1Items[i]["parentElement"];
+        val fresh = option.call<val>("cloneNode", true);
+        option.call<void>("replaceWith", fresh);
+        RadioGroup1Items[i] = fresh.call<val>("querySelector", std::string("input"));
+        RadioGroup1Items[i].set("checked", false);
+        BindOption(i);
+    }
 }
 
 void TForm1::ShowNotice(std::string_view text)
@@ -157,6 +225,5 @@ void TForm1::SetFocus(Control control)
         Button1.call<void>("focus");
         return;
     }
-    const bool noChecked = RadioGroup1Items[1]["checked"].as<bool>();
-    RadioGroup1Items[noChecked ? 1 : 0].call<void>("focus");
+    RadioGroup1Items[OptionTakingFocus()].call<void>("focus");
 }

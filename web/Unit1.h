@@ -19,6 +19,7 @@
 #include <emscripten/val.h>
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -40,6 +41,10 @@ private:
     void FormActivate();
     void Button1Click();
     void RadioGroup1Click(int index);
+    void OptionFocused(std::size_t index, emscripten::val from);
+    void DescribeOptions(bool described);
+    bool IsOption(emscripten::val element) const;
+    std::size_t OptionTakingFocus() const;
     void Button2Click();
     void Button3Click();
 
@@ -53,6 +58,7 @@ private:
 
     emscripten::val ElementOf(questionnaire::Control control) const;
     void Bind(emscripten::val target, const char* type, web::EventBinding::Handler handler);
+    void BindOption(std::size_t index);
 
     emscripten::val Form;
     // Back to front, in creation order.
@@ -68,6 +74,7 @@ private:
     emscripten::val Button3;
 
     std::vector<std::unique_ptr<web::EventBinding>> bindings_;
+    std::array<std::vector<std::unique_ptr<web::EventBinding>>, 2> optionBindings_;
     std::function<void()> closeRequested_;
     web::Notice notice_;
     // The last information window, kept until the next "?" or the end.

@@ -37,4 +37,19 @@ void SetHidden(val element, bool hidden)
     element.set("hidden", hidden);
 }
 
+// A description set again unchanged is no change: Chromium would report one,
+// and a screen reader say it again.
+void SetDescription(val element, std::string_view description)
+{
+    const std::string attribute(DescriptionAttribute);
+    if (description.empty()) {
+        element.call<void>("removeAttribute", attribute);
+        return;
+    }
+    const std::string lines = DisplayLines(description);
+    val current = element.call<val>("getAttribute", attribute);
+    if (current.isNull() || current.as<std::string>() != lines)
+        element.call<void>("setAttribute", attribute, lines);
+}
+
 } // namespace web

@@ -23,5 +23,8 @@ val FromTemplate(const char* id);
 
 void SetDisplayText(val element, std::string_view text);
 void SetHidden(val element, bool hidden);
+// A display text as what a screen reader says of `element` beyond its name,
+// or nothing for an empty one.
+void SetDescription(val element, std::string_view description);
 
 } // namespace web

@@ -37,8 +37,17 @@ void Notice::Open(val parent, std::string_view text, std::function<void()> dismi
     // Escape, always dismiss the notice; only the mouse is held back.
     bindings_.push_back(std::make_unique<EventBinding>(button, "click", [this](val event) {
         const bool byKey = event["detail"].as<int>() == 0;
-        if (byKey || MayBeDismissed())
+        if (byKey || MayBeDismissed()) {
             dialog_.call<void>("close");
+            // A key's press is handed on at once, not at the dialog's close
+            // event: the browser has put the focus back where it was before
+            // the notice, and the fresh pass moves it on in the same task, so
+            // that a screen reader hears only where it lands. (After a mouse
+            // click WebKit takes the focus from the answers again; the close
+            // event comes after that.)
+            if (byKey)
+                Close();
+        }
     }));
     bindings_.push_back(std::make_unique<EventBinding>(dialog_, "close", [this](val) { Close(); }));
 

@@ -145,17 +145,23 @@ def test_all_no_notice_then_fresh_pass(engine):
         check_equal(errors(page), [], "console errors and warnings")
 
 
-def test_notice_dismissed_by_escape(engine):
-    with SiteServer(SITE) as server, session(engine) as page:
-        open_page(page, server.url)
-        control(page, "Button1").click()
-        scripted_answers(page, set(), 80)
-        notice = element(page, "dialog.notice[open]")
-        wait_until(notice.exists, "the notice")
-        wait_until(lambda: not notice.exists() or page.press("Escape"), "the notice to close on Escape")
-        shown = state(page)
-        check_equal((shown["label4"], shown["label6"], shown["dialogs"]), (STATEMENT_1, "Ворос №1", 0),
-                    "fresh pass after Escape")
+def test_notice_dismissed_by_a_key(engine):
+    """Escape, and Enter on its focused button: the fresh pass, with the
+    focus on the answers."""
+    after = {}
+    for dismissing in ("Escape", "Enter"):
+        with SiteServer(SITE) as server, session(engine) as page:
+            open_page(page, server.url)
+            control(page, "Button1").click()
+            scripted_answers(page, set(), 80)
+            notice = element(page, "dialog.notice[open]")
+            wait_until(notice.exists, "the notice")
+            check(page.run("return !!document.activeElement.closest('dialog.notice')"), "focus in the notice")
+            wait_until(lambda: not notice.exists() or page.press(dismissing), f"the notice to close on {dismissing}")
+            shown = state(page)
+            after[dismissing] = (shown["label4"], shown["label6"], shown["dialogs"], shown["focus"])
+    fresh_pass = (STATEMENT_1, "Ворос №1", 0, "RadioGroup1.Yes")
+    check_equal(after, {"Escape": fresh_pass, "Enter": fresh_pass}, "the fresh pass after each key")
 
 
 def test_keyboard_only_pass(engine):

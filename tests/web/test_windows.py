@@ -1,7 +1,8 @@
 """The windows as drawn: every control where forms/ puts it, texts that fit
-at the factor each viewport gives and at density 2, nothing covered, every
-control named in Chromium's accessibility tree, and the information window:
-modal, closed by "Выход" and by Escape, the test's state kept.
+at the factor each viewport gives and at density 2, nothing covered, what
+Chromium's accessibility tree says of every control in each state, and the
+information window: modal, closed by "Выход" and by Escape, the test's state
+kept.
 
 Places and sizes are read in each window's own units: CSS pixels divided by
 the window's scale, its drawn width over the width the layout gives it."""
@@ -10,7 +11,7 @@ from browser import (SITE, TITLE, check, check_equal, control, element, errors, 
                      state, wait_until)
 from screens import DESKTOP, FACTOR_ONE, PHONE, factor_for, opened_on
 from site_server import SiteServer
-from test_pass import scripted_answers
+from test_pass import INTRODUCTION, NOTICE, scripted_answers
 
 # Left, top, width, height in the main window, as forms/form1.h lays it out.
 MAIN_WINDOW = {
@@ -157,43 +158,118 @@ def test_layout_and_texts_at_200_percent(engine):
         check_texts_fit(page, "at 200 %")
 
 
-def named_nodes(driver):
+# What Chromium's accessibility tree says of each of the page's controls: a
+# screen reader says the name, the description and the state of the control
+# that takes the focus.
+def accessible_nodes(driver):
+    """Every control in the tree, less those hidden from it, as (role, name)
+    -> {"description", "checked", "disabled", "focused"}."""
     tree = driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})
-    nodes = set()
+    nodes = {}
     for node in tree["nodes"]:
         if node.get("ignored"):
             continue
-        role = node.get("role", {}).get("value", "")
-        name = " ".join(str(node.get("name", {}).get("value", "")).split())
-        nodes.add((role, name))
+        words = lambda field: " ".join(str(node.get(field, {}).get("value", "")).split())
+        properties = {entry["name"]: entry["value"].get("value") for entry in node.get("properties", [])}
+        nodes[(node.get("role", {}).get("value", ""), words("name"))] = {
+            "description": words("description"), "checked": properties.get("checked"),
+            "disabled": bool(properties.get("disabled")), "focused": bool(properties.get("focused"))}
     return nodes
 
 
-def check_named(nodes, expected, where):
-    missing = [item for item in expected if item not in nodes]
-    check(not missing, f"not in the accessibility tree {where}: {missing}")
+def check_accessible(driver, expected, where):
+    """`expected` maps (role, name) to what the node must say; a None there
+    means the node must not be in the tree."""
+    nodes = accessible_nodes(driver)
+    for key, wanted in expected.items():
+        if wanted is None:
+            check(key not in nodes, f"{key} out of the tree {where}")
+            continue
+        check(key in nodes, f"{key} in the tree {where}")
+        seen = {field: nodes[key][field] for field in wanted}
+        check_equal(seen, wanted, f"{key} {where}")
+
+
+def lines(text):
+    return " ".join(text.split())
+
+
+YES, NO = ("radio", "да"), ("radio", "нет")
+GROUP = ("radiogroup", "Вариант ответа")
+STATEMENT_1 = "Вы: Неусидчивы, суетливы Ворос №1 Выберите ответ"
+STATEMENT_2 = "Вы: Невыдержанны, вспыльчевы Ворос №2"
+# The only yes in the choleric block.
+RESULT_YES_TO_2_ONLY = ("Ваш темперамет: на 100% холерический на 0% сангвинический на 0% флегматический "
+                        "на 0% меланхолический")
 
 
 @only_in("chromium")
-def test_every_control_named_in_the_accessibility_tree(engine):
+def test_what_the_accessibility_tree_says_in_each_state(engine):
     with SiteServer(SITE) as server, session(engine) as page:
         open_page(page, server.url)
         driver = page.driver
         driver.execute_cdp_cmd("Accessibility.enable", {})
+        check_accessible(driver, {
+            ("main", TITLE): {}, ("RootWebArea", TITLE): {},
+            ("button", "Старт"): {"description": lines(INTRODUCTION), "focused": True},
+            ("button", "Выход"): {"description": ""}, ("button", "?"): {"description": "Справка о темпераментах"},
+            GROUP: None}, "in the introduction")
         control(page, "Button1").click()
-        check_named(named_nodes(driver), [
-            ("main", TITLE), ("RootWebArea", TITLE),
-            ("StaticText", "Отметьте те качества темперамента, указанные ниже, которые для Вас обычны, повседневны"),
-            ("StaticText", "Вы:"), ("StaticText", "Ворос №1"), ("StaticText", "Неусидчивы, суетливы"),
-            ("group", "Вариант ответа"), ("radio", "да"), ("radio", "нет"),
-            ("button", "Далее"), ("button", "Выход"), ("button", "?")], "in a pass")
+        # The statement on the group and on the answer the focus lands on,
+        # said as it lands; the hint on the first statement of a pass.
+        at_statement_1 = {
+            GROUP: {"description": STATEMENT_1},
+            YES: {"description": STATEMENT_1, "checked": "false", "focused": True},
+            NO: {"description": "", "checked": "false", "focused": False},
+            ("button", "Далее"): {"description": "Выберите ответ", "disabled": True},
+            ("StaticText", "Отметьте те качества темперамента, указанные ниже, которые для Вас обычны, повседневны"): {},
+            ("StaticText", "Вы:"): {}, ("StaticText", "Неусидчивы, суетливы"): {}, ("StaticText", "Ворос №1"): {}}
+        check_accessible(driver, at_statement_1, "at the first statement")
+        # An arrow moves to the other answer and chooses it; the statement is
+        # not said again as the listener moves between the answers.
+        page.press("ArrowDown")
+        check_accessible(driver, {
+            YES: {"description": "", "checked": "false", "focused": False},
+            NO: {"description": "", "checked": "true", "focused": True},
+            ("button", "Далее"): {"description": "", "disabled": False}}, "after the arrow to нет")
+        # Nor as the focus leaves the answers: the next statement brings it back.
+        page.press("Tab")
+        check_accessible(driver, {YES: {"description": ""}, NO: {"description": "", "checked": "true"},
+                                  ("button", "Далее"): {"focused": True}}, "on the advance button")
+        page.press("Enter")
+        check_accessible(driver, {
+            GROUP: {"description": STATEMENT_2},
+            YES: {"description": STATEMENT_2, "checked": "false", "focused": True},
+            NO: {"description": "", "checked": "false"},
+            ("button", "Далее"): {"description": "Выберите ответ", "disabled": True}}, "at the second statement")
+        # The last press of a pass hides the answers as it clears them; the
+        # next pass shows them with nothing chosen.
+        scripted_answers(page, {1}, 79)  # statements 2 to 80, yes to 2 only
+        check_accessible(driver, {
+            ("button", "Сначала"): {"description": RESULT_YES_TO_2_ONLY, "focused": True, "disabled": False},
+            GROUP: None, YES: None}, "with the result")
+        page.press("Enter")
+        check_accessible(driver, at_statement_1, "at the first statement after Сначала")
+        scripted_answers(page, set(), 80)
+        wait_until(lambda: element(page, "dialog.notice[open]").exists(), "the notice")
+        check_accessible(driver, {
+            ("alertdialog", TITLE): {}, ("button", "OK"): {"description": NOTICE, "focused": True},
+            ("button", "Далее"): None, YES: None}, "with the notice")
+        page.press("Enter")
+        wait_until(lambda: not element(page, "dialog.notice").exists(), "the notice to close")
+        check_accessible(driver, at_statement_1, "at the first statement after the notice")
         control(page, "Button3").click()
-        nodes = named_nodes(driver)
-        check_named(nodes, [("dialog", TITLE), ("button", "Выход")], "in the information window")
+        nodes = accessible_nodes(driver)
+        check(("dialog", TITLE) in nodes, "the information window is a dialog named by its caption")
+        exit_button = nodes.get(("button", "Выход"), {})
+        check(exit_button.get("focused") and exit_button.get("description", "").startswith(
+            "Следует иметь в виду, что четыре типа темпе- рамента") and exit_button["description"].endswith(
+            "которую ни с кем не делит."), f"Выход described by the reference text: {exit_button}")
         check(any(role == "StaticText" and name.startswith("Следует иметь в виду") for role, name in nodes),
               "the reference text is read")
         # Behind a modal dialog the main window is out of the tree.
         check(("button", "Далее") not in nodes, "main window hidden from the tree behind the dialog")
+        check_equal(errors(page), [], "console errors and warnings")
 
 
 INSIDE_DIALOG = "return !!document.activeElement.closest('dialog.form2')"

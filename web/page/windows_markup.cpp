@@ -9,6 +9,7 @@
 #include "forms/form2.h"
 #include "questionnaire/presentation.h"
 #include "questionnaire/test_flow.h"
+#include "web/display_lines.h"
 #include "web/page_names.h"
 
 #include <map>
@@ -29,6 +30,7 @@ class IntroductionState : private questionnaire::Presentation {
 public:
     struct Shown {
         std::string text;
+        std::string description;
         bool visible = true;
         bool enabled = true;
     };
@@ -51,6 +53,10 @@ private:
     void SetText(Control control, std::string_view text) override { controls_[control].text = text; }
     void SetVisible(Control control, bool visible) override { controls_[control].visible = visible; }
     void SetEnabled(Control control, bool enabled) override { controls_[control].enabled = enabled; }
+    void SetDescription(Control control, std::string_view description) override
+    {
+        controls_[control].description = description;
+    }
     // No option is selected at creation, and the focus is the module's to
     // place: a page cannot focus anything before it answers.
     void ClearAnswer() override {}
@@ -86,6 +92,14 @@ Element Picture(const std::vector<PictureFile>& pictures, int width)
     return image;
 }
 
+// What the flow describes a control by, as the module sets it.
+Element& Described(Element& element, std::string_view description)
+{
+    if (!description.empty())
+        element.Set(web::DescriptionAttribute, web::DisplayLines(description));
+    return element;
+}
+
 // Until the module has loaded, no button can be pressed; the module enables
 // them as it takes the window over.
 Element Button(std::string_view caption, const char* name)
@@ -110,8 +124,10 @@ Element AnswerGroup(const IntroductionState& state)
 {
     const IntroductionState::Shown& shown = state[Control::RadioGroup1];
     Element group = Named("fieldset", "group", "RadioGroup1");
+    group.Set("role", "radiogroup");
     group.Flag("hidden", !shown.visible);
     group.Flag("disabled", !shown.enabled);
+    Described(group, shown.description);
     group.Append(Element("legend").Set("class", "caption").Text(form1::RadioGroup1.caption));
     static constexpr const char* OptionNames[] = {"RadioGroup1.Yes", "RadioGroup1.No"};
     for (std::size_t i = 0; i < form1::RadioGroup1.items.size(); ++i) {
@@ -138,7 +154,8 @@ std::string MainWindow(const std::vector<PictureFile>& pictures)
     window.Append(Label(state, Control::Label6, "Label6"));
     window.Append(Label(state, Control::Label3, "Label3"));
     window.Append(AnswerGroup(state));
-    window.Append(Button(state[Control::Button1].text, "Button1"));
+    Element button1 = Button(state[Control::Button1].text, "Button1");
+    window.Append(std::move(Described(button1, state[Control::Button1].description)));
     window.Append(Button(form1::Button2.caption, "Button2"));
     window.Append(Button(form1::Button3.caption, "Button3").Set("aria-description", form1::HelpDescription));
     return window.Html();
@@ -156,24 +173,36 @@ std::string InformationWindowTemplate(const std::vector<PictureFile>& pictures)
     scroller.Set("class", "scroller");
     scroller.Append(Picture(pictures, form2::Image1.width));
     // The text is the window's creation handler's to set.
-    scroller.Append(Named("div", "label", "Label1"));
+    scroller.Append(Named("div", "label", "Label1").Set("id", web::InformationTextId));
     window.Append(std::move(scroller));
     Element button = Named("button", "button", "Button1");
     button.Set("type", "button");
     button.Text(form2::Button1.caption);
+    // The focus comes to the button as the window opens, and a screen reader
+    // says what describes the focused control: the window's text. (Orca with
+    // Firefox says nothing of the dialog around it: the main window's going
+    // inert takes the focus away first.)
+    button.Set("aria-describedby", web::InformationTextId);
     window.Append(std::move(button));
     return Element("template").Set("id", web::InformationWindowTemplate).Append(std::move(window)).Html();
 }
 
 std::string NoticeTemplate()
 {
+    // A message that holds up the program until it is answered.
     Element notice("dialog");
     notice.Set("class", "notice");
+    notice.Set("role", "alertdialog");
     notice.Set("aria-label", forms::design::Title);
     notice.Append(Element("div").Set("class", "notice-caption").Text(forms::design::Title));
-    notice.Append(Element("p").Set("class", "notice-text"));
-    notice.Append(
-        Element("button").Set("class", "notice-button").Set("type", "button").Text(forms::design::NoticeButton));
+    notice.Append(Element("p").Set("class", "notice-text").Set("id", web::NoticeTextId));
+    // As in the information window, the button that takes the focus is
+    // described by the text.
+    notice.Append(Element("button")
+                      .Set("class", "notice-button")
+                      .Set("type", "button")
+                      .Set("aria-describedby", web::NoticeTextId)
+                      .Text(forms::design::NoticeButton));
     return Element("template").Set("id", web::NoticeTemplate).Append(std::move(notice)).Html();
 }
 
