@@ -225,5 +225,12 @@ void TForm1::SetFocus(Control control)
         Button1.call<void>("focus");
         return;
     }
-    RadioGroup1Items[OptionTakingFocus()].call<void>("focus");
+    // After the notice the answers are new elements (ClearAnswer), put in
+    // in this same task, that no style has been worked out for yet, on a page
+    // that has just stopped being inert. WebKit's focus() then finds the
+    // answer not focusable and leaves the focus on the body; reading the
+    // answer's computed style first makes WebKit work the style out.
+    val option = RadioGroup1Items[OptionTakingFocus()];
+    val::global("getComputedStyle")(option)["visibility"];
+    option.call<void>("focus");
 }
