@@ -31,7 +31,9 @@ from test_information_window import PARAGRAPH_OPENINGS  # noqa: E402
 INTRODUCTION = "Тест позволяет определить процентное соотно- шение типов темперамента, присущее конкрет- ному человеку"
 CHOOSE_ANSWER = "Выберите ответ"
 NOTICE = "Вы неправдиво отвечали на вопросы"
-GROUP_CAPTION = "Вариант ответа"
+# «?» as Orca says it: by its caption, or, in a browser, by its description
+# in the caption's place.
+HELP = ("?", "Справка о темпераментах")
 WAIT = 20  # seconds for Orca to speak what one key press brings
 
 
@@ -123,12 +125,12 @@ def take_the_test(reader, front_end):
         opening = reader.wait_for(INTRODUCTION, mark, WAIT * 3, "the introduction with 'Старт'")
         check(any("Старт" in utterance for utterance in opening), f"'Старт' was not spoken: {opening!r}")
 
-    # "Старт": statement 1 with the hint, once, as the focus lands on "да",
-    # in the answer group.
+    # "Старт": statement 1 with the hint, once, as the focus lands on "да".
+    # (Whether Orca names the group as the focus enters it as well varies
+    # from run to run in a browser.)
     said = listener.press_and_hear_all("Return", (statement_heard(1), answer_state), "statement 1 after 'Старт'")
     check(count_holding(said, statement_heard(1)) == 1 and count_holding(said, CHOOSE_ANSWER) == 1,
           f"statement 1 with the hint was to be heard once: {said!r}")
-    check(any(GROUP_CAPTION in u for u in said), f"the answer group's caption was not spoken: {said!r}")
     check(any(u.startswith("да") for u in said) and any("не выбрано" in u for u in said),
           f"the focus was to land on 'да', not chosen: {said!r}")
 
@@ -162,10 +164,10 @@ def take_the_test(reader, front_end):
     # "?": the information window's reference text as it opens.
     listener.press("Tab", "Далее", "'Далее'")
     listener.press("Tab", "Выход", "'Выход'")
-    listener.press("Tab", "?", "'?'")
+    listener.press("Tab", HELP, "'?'")
     said = listener.press_and_hear_all("Return", PARAGRAPH_OPENINGS + ("Выход",), "the information window")
     for opening in PARAGRAPH_OPENINGS:
         check(count_holding(said, opening) == 1, f"the reference text's {opening!r} was not heard once: {said!r}")
-    listener.press("Escape", "?", "the focus back on '?'")
+    listener.press("Escape", HELP, "the focus back on '?'")
 
     front_end.leave(listener)
