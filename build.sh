@@ -260,6 +260,7 @@ test_stages() {
   stage web-tests     wait    web-build,npm           env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
   stage web-firefox   wait    web-build,install-rest,npm bash tests/web/run.sh --engine firefox
   stage web-webkit    wait    web-build,install-rest  bash tests/web/run.sh --engine webkit
+  stage web-listening wait    web-build,install-rest,build bash tests/web/listen.sh
   stage win64-build   compute install-rest            build_windows_for_tests x86_64
   stage win64-tests   wait    win64-build             test_windows x86_64
   stage asan-build    compute install                 build_asan

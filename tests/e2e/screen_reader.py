@@ -22,6 +22,7 @@ folded to single spaces, since a line break and a space sound the same.
 """
 
 import codecs
+import json
 import os
 import pty
 import re
@@ -57,8 +58,11 @@ def fold(text):
 
 
 class ScreenReader:
-    def __init__(self, out_dir, locale="ru_RU.UTF-8", locale_path=None):
+    def __init__(self, out_dir, locale="ru_RU.UTF-8", locale_path=None, settings=None):
+        """`settings`: Orca's own settings that differ from its defaults,
+        by the names of its settings file."""
         self.out_dir = out_dir
+        self.settings = settings or {}
         self.work = tempfile.mkdtemp(prefix="screen_reader.")
         self.env = dict(os.environ, HOME=self.work, LANG=locale, LC_ALL=locale, LANGUAGE="",
                         SPEECHD_ADDRESS=f"unix_socket:{self.work}/speechd.sock",
@@ -80,6 +84,7 @@ class ScreenReader:
     def start(self, timeout=30):
         self._spawn(["openbox"], "openbox.log")
         self._write_speech_settings()
+        self._write_orca_settings()
         self._spawn(["speech-dispatcher", "--run-single", "--communication-method", "unix_socket",
                      "--socket-path", f"{self.work}/speechd.sock", "--timeout", "0",
                      "--config-dir", f"{self.work}/speechd", "--log-dir", self.work], "speech-dispatcher.log")
@@ -106,6 +111,16 @@ class ScreenReader:
             conf.write(f'GenericExecuteSynth "printf \'%s\\\\n\' \\"$DATA\\" >> {self.work}/spoken.txt"\n'
                        'GenericLanguage "ru" "ru" "utf-8"\nGenericLanguage "en" "en" "utf-8"\n'
                        'AddVoice "ru" "MALE1" "ru"\nAddVoice "en" "MALE1" "en"\n')
+
+    def _write_orca_settings(self):
+        """Without a settings file Orca starts with its defaults and writes
+        them; with one, what it holds is laid over the defaults."""
+        if not self.settings:
+            return
+        os.makedirs(f"{self.work}/orca")
+        with open(f"{self.work}/orca/user-settings.conf", "w") as conf:
+            json.dump({"general": self.settings, "pronunciations": {}, "keybindings": {},
+                       "profiles": {"default": {"profile": ["Default", "default"]}}}, conf)
 
     def _spawn(self, command, log):
         with open(os.path.join(self.work, log), "wb") as out:

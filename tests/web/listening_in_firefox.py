@@ -19,7 +19,6 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e"))
 
 import desktop  # noqa: E402
-from desktop import key  # noqa: E402
 from listening import take_the_test  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
 from site_server import SiteServer  # noqa: E402
@@ -44,13 +43,21 @@ PREFERENCES = {
 }
 
 
+# Orca reads a page aloud from its top as it loads, moving its own place
+# through the text. The test's speech module speaks each text at once, so
+# that reading runs ahead of any voice and is still going when the listener
+# presses «Старт», and a key does not end it: no text is being spoken for
+# the key to cut off. Orca keeps then placing itself in the text it reads,
+# and takes the browser's focus off the answers with it. So the listener
+# here has that reading off (a setting of Orca's for web pages) and hears
+# what has the focus as the page opens, as in the Qt program.
+ORCA_SETTINGS = {"sayAllOnLoad": False}
+
+
 class PageInFirefox:
     # A browser's arrow keys choose the answer they move to.
     arrow_chooses = True
-    # Orca may pass over the focus the page puts on «Старт» as it loads,
-    # taking a later focus event of the load in its place; so the listener
-    # asks where the focus is until Orca says «Старт».
-    opening_heard = False
+    opening_heard = True
 
     def __init__(self, url, reader, out_dir):
         self.url, self.reader, self.out_dir = url, reader, out_dir
@@ -67,19 +74,6 @@ class PageInFirefox:
             self.firefox = subprocess.Popen(
                 ["firefox-esr", "--no-remote", "--new-instance", "--profile", str(profile), self.url],
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
-        mark = self.reader.mark()
-        self.reader.wait_for(("Завершение загрузки", "Finished loading"), mark, 60, "the page loaded")
-        # Orca's "where am I" (the keypad's Enter), until the page has
-        # taken its window over and put the focus on «Старт».
-        for _ in range(20):
-            mark = self.reader.mark()
-            key("KP_Enter")
-            try:
-                self.reader.wait_for("Старт", mark, 3, "«Старт» where the focus is")
-                return
-            except desktop.Failure:
-                continue
-        raise desktop.Failure(f"the focus never reached «Старт»; Orca said: {self.reader.utterances()[-10:]!r}")
 
     def leave(self, listener):
         """The listener closes the browser (the test does, by its process)."""
@@ -96,7 +90,7 @@ class PageInFirefox:
 
 
 def scenario(site, out_dir):
-    with SiteServer(site) as server, ScreenReader(out_dir, locale_path=os.environ.get("LOCPATH")) as reader:
+    with SiteServer(site) as server, ScreenReader(out_dir, locale_path=os.environ.get("LOCPATH"), settings=ORCA_SETTINGS) as reader:
         page = PageInFirefox(server.url, reader, out_dir)
         try:
             take_the_test(reader, page)
