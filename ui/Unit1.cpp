@@ -173,7 +173,7 @@ void TForm1::SetEnabled(Control control, bool enabled)
 
 void TForm1::SetDescription(Control control, std::string_view description)
 {
-    const QString lines = FromUtf8(description).replace(u'\r', u'\n');
+    const QString lines = SpokenLines(FromUtf8(description));
     if (control == Control::RadioGroup1)
         RadioGroup1->SetDescription(lines);
     else

@@ -1,7 +1,5 @@
 #include "controls/tannouncement.h"
 
-#include <QAccessible>
-
 TAnnouncement::TAnnouncement(QWidget* parent) : QWidget(parent)
 {
     setGeometry(0, 0, 1, 1);

@@ -1,6 +1,7 @@
 #include "controls/tlabel.h"
 
 #include "controls/design.h"
+#include "controls/text.h"
 
 #include <QPainter>
 
@@ -25,7 +26,7 @@ void TLabel::SetCaption(const QString& text)
         return;
     setText(text);
     // Setting the name announces the change to a screen reader.
-    setAccessibleName(QString(text).replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    setAccessibleName(SpokenLines(text));
     resize(sizeHint());
     update();
 }
