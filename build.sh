@@ -244,7 +244,10 @@ quick_benchmark() {
 #                 whatever else runs;
 #        alone    runs when everything else has ended, with nothing beside it.
 #   AFTER the stages whose results this one uses, comma-separated ("-" for
-#   none); if one of them fails, this one is skipped.
+#   none); if one of them fails, this one is skipped. "~NAME" only waits for
+#   NAME to end, whatever its result: the browsers' stages and the screen
+#   readers' take turns that way, since each slows down the more the others
+#   load the cores, and a screen reader's pass most of all.
 # The compute stages come in the order that starts the long waits early. A new
 # stage is one more line here (and its packages in test_build_packages or
 # test_run_packages).
@@ -259,8 +262,8 @@ test_stages() {
   stage web-build     compute install-rest            bash web/build.sh build-web site questionnaire_tests_wasm viewport_factor
   stage web-tests     wait    web-build,npm           env LIVANDRA_NATIVE_BUILD=build bash tests/web/run.sh
   stage web-firefox   wait    web-build,install-rest,npm bash tests/web/run.sh --engine firefox
-  stage web-webkit    wait    web-build,install-rest  bash tests/web/run.sh --engine webkit
-  stage web-listening wait    web-build,install-rest,build bash tests/web/listen.sh
+  stage web-webkit    wait    web-build,install-rest,~web-firefox bash tests/web/run.sh --engine webkit
+  stage web-listening wait    web-build,install-rest,build,~tests,~web-webkit bash tests/web/listen.sh
   stage win64-build   compute install-rest            build_windows_for_tests x86_64
   stage win64-tests   wait    win64-build             test_windows x86_64
   stage asan-build    compute install                 build_asan
@@ -284,6 +287,7 @@ stage() {
   [ "$after" = - ] && after=''
   local earlier
   for earlier in $after; do
+    earlier=${earlier#\~}
     if [ -z "${stage_kind[$earlier]:-}" ]; then
       echo "stage $name: comes after $earlier, which is not an earlier stage" >&2
       exit 2
@@ -401,9 +405,9 @@ run_stages() {
 state_of_earlier() {
   local earlier waiting=''
   for earlier in $1; do
-    case ${stage_state[$earlier]} in
+    case ${stage_state[${earlier#\~}]} in
       pending | running) waiting=1 ;;
-      failed | skipped) echo "failed:$earlier"; return ;;
+      failed | skipped) [ "${earlier:0:1}" = '~' ] || { echo "failed:$earlier"; return; } ;;
     esac
   done
   if [ -n "$waiting" ]; then echo waiting; else echo passed; fi

@@ -5,11 +5,12 @@
 # be built (build-web/site). Orca's words come in Russian where the test
 # command's native build has compiled the locales, else in English; the
 # checks read the program's own texts and Orca's state words. Closes with
-# "N passed, N failed".
+# "N passed, N failed". About 90 s on idle cores, several times that beside
+# the test command's builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 locales=build/tests/e2e/locales
 [ -d "$locales" ] && export LOCPATH=$PWD/$locales
 dpkg-query -W -f='engine: ${Package} ${Version}\n' firefox-esr orca 2>/dev/null || true
-exec timeout --kill-after=10 900 bash tests/e2e/x_session.sh --a11y -- \
+exec timeout --kill-after=10 1500 bash tests/e2e/x_session.sh --a11y -- \
   /usr/bin/python3 -B tests/web/listening_in_firefox.py build-web/site build-web/listening
