@@ -40,6 +40,7 @@ TForm1::TForm1(val form, std::function<void()> closeRequested)
       Button1(web::Control(Form, "Button1")),
       Button2(web::Control(Form, "Button2")),
       Button3(web::Control(Form, "Button3")),
+      Announcement(web::ById(web::AnnouncementId)),
       closeRequested_(std::move(closeRequested)),
       Flow(*this, [] { return web::DecimalSeparator(); })
 {
@@ -187,11 +188,20 @@ void TForm1::SetEnabled(Control control, bool enabled)
     ElementOf(control).set("disabled", !enabled);
 }
 
+// A description that changes under the focus (the result on «Сначала») is
+// said through the status region too. Firefox reported that change to Orca
+// only where something had read the button's new description first (Orca's
+// own debug output did); a listener's Orca, which last read «Далее» without
+// one, heard nothing. Every other description empties the region, so that
+// the same result in a later pass is a change again.
 void TForm1::SetDescription(Control control, std::string_view description)
 {
-    web::SetDescription(ElementOf(control), description);
+    val element = ElementOf(control);
+    web::SetDescription(element, description);
     if (control == Control::RadioGroup1)
         DescribeOptions(!IsOption(web::Document()["activeElement"]));
+    const bool underFocus = element.strictlyEquals(web::Document()["activeElement"]) && !element["disabled"].as<bool>();
+    web::SetDisplayText(Announcement, underFocus ? description : std::string_view());
 }
 
 // The cleared answers are new elements, each time, for two screen-reader

@@ -72,6 +72,7 @@ private:
     emscripten::val Button1;
     emscripten::val Button2;
     emscripten::val Button3;
+    emscripten::val Announcement;
 
     std::vector<std::unique_ptr<web::EventBinding>> bindings_;
     std::array<std::vector<std::unique_ptr<web::EventBinding>>, 2> optionBindings_;

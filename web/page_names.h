@@ -13,6 +13,8 @@ inline constexpr const char* NoticeTemplate = "notice-template";
 // each is open at a time.
 inline constexpr const char* InformationTextId = "form2-text";
 inline constexpr const char* NoticeTextId = "notice-text";
+// Where the main window says aloud what changes under the focus.
+inline constexpr const char* AnnouncementId = "announcement";
 // Every control carries its name from the layout ("Label4", "Button1").
 inline constexpr const char* NameAttribute = "data-name";
 // What a screen reader says of a control beyond its name and state.

@@ -11,7 +11,8 @@ by its pid:
   module that writes each text it is given to speak into a file instead of
   a sound card (left as OUT_DIR/speech-dispatcher.txt);
 - Orca, with a settings folder and a home of the session's own and its
-  debug output on a pseudo-terminal. Orca writes that output line by line
+  debug output, cut down to what it speaks (SPEECH_ONLY), on a
+  pseudo-terminal. Orca writes that output line by line
   only to a terminal (to a file or a pipe it writes in blocks), and each
   utterance it sends to speech is one entry there:
       HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'{...}
@@ -41,6 +42,27 @@ ENTRY = re.compile(r"SPEECH OUTPUT: '((?:(?!SPEECH OUTPUT: ').)*?)'(?: voice=\w+
 # Orca's own first words once it is listening, in Russian and in English.
 READY = ("Чтение с экрана включено", "Screen reader on")
 
+
+# Orca's debug output, which --debug-file turns on at its finest level, is
+# mostly object and event dumps, each a round of questions to the program
+# or the speech server, and several times slower than Orca itself under a
+# loaded CPU. Orca runs the Python file of this name from its settings
+# folder as it starts: there the debug output is cut down to the
+# utterances, and Orca's own work is the same as a listener's.
+SPEECH_ONLY = """\
+import orca.debug as debug
+
+_println = debug.println
+
+
+def println(level, text="", timestamp=False):
+    if text.startswith("SPEECH OUTPUT: "):
+        _println(debug.LEVEL_SEVERE, text, timestamp)
+
+
+debug.println = println
+debug.debugLevel = debug.LEVEL_SEVERE
+"""
 
 # Orca will not start while the user has another Orca process anywhere (it
 # asks pgrep), which would keep two tests from running side by side and
@@ -115,9 +137,11 @@ class ScreenReader:
     def _write_orca_settings(self):
         """Without a settings file Orca starts with its defaults and writes
         them; with one, what it holds is laid over the defaults."""
+        os.makedirs(f"{self.work}/orca")
+        with open(f"{self.work}/orca/orca-customizations.py", "w") as customizations:
+            customizations.write(SPEECH_ONLY)
         if not self.settings:
             return
-        os.makedirs(f"{self.work}/orca")
         with open(f"{self.work}/orca/user-settings.conf", "w") as conf:
             json.dump({"general": self.settings, "pronunciations": {}, "keybindings": {},
                        "profiles": {"default": {"profile": ["Default", "default"]}}}, conf)

@@ -158,6 +158,9 @@ std::string MainWindow(const std::vector<PictureFile>& pictures)
     window.Append(std::move(Described(button1, state[Control::Button1].description)));
     window.Append(Button(form1::Button2.caption, "Button2"));
     window.Append(Button(form1::Button3.caption, "Button3").Set("aria-description", form1::HelpDescription));
+    // Seen by nobody: what the flow describes the control with the focus by,
+    // said as it changes (TForm1::SetDescription).
+    window.Append(Element("div").Set("id", web::AnnouncementId).Set("class", "announcement").Set("role", "status"));
     return window.Html();
 }
 
