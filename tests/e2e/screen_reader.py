@@ -45,10 +45,11 @@ READY = ("Чтение с экрана включено", "Screen reader on")
 
 # Orca's debug output, which --debug-file turns on at its finest level, is
 # mostly object and event dumps, each a round of questions to the program
-# or the speech server, and several times slower than Orca itself under a
-# loaded CPU. Orca runs the Python file of this name from its settings
-# folder as it starts: there the debug output is cut down to the
-# utterances, and Orca's own work is the same as a listener's.
+# or the speech server: over the page's pass in Firefox, Orca took 58 s of
+# CPU time with them and 14 s without, and Firefox 75 s and 21 s. Orca runs
+# the Python file of this name from its settings folder as it starts:
+# there the debug output is cut down to the utterances, and Orca does what
+# a listener's Orca does.
 SPEECH_ONLY = """\
 import orca.debug as debug
 
