@@ -13,9 +13,8 @@ needs to hear something:
 - the notice's text with its button, and the fresh pass after it;
 - the information window's reference text when it opens.
 
-A front end says how its answers take the arrow keys, whether its opening
-is held to what Orca says, and how a listener leaves it; the rest is the
-same everywhere.
+A front end says how its answers take the arrow keys and how a listener
+leaves it; the rest is the same everywhere.
 """
 
 import os
@@ -121,9 +120,8 @@ def take_the_test(reader, front_end):
     front_end.open()
 
     # The program opens: "Старт" and the introduction it leads on from.
-    if front_end.opening_heard:
-        opening = reader.wait_for(INTRODUCTION, mark, WAIT * 3, "the introduction with 'Старт'")
-        check(any("Старт" in utterance for utterance in opening), f"'Старт' was not spoken: {opening!r}")
+    opening = reader.wait_for(INTRODUCTION, mark, WAIT * 3, "the introduction with 'Старт'")
+    check(any("Старт" in utterance for utterance in opening), f"'Старт' was not spoken: {opening!r}")
 
     # "Старт": statement 1 with the hint, once, as the focus lands on "да".
     # (Whether Orca names the group as the focus enters it as well varies

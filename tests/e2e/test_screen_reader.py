@@ -18,7 +18,6 @@ from screen_reader import ScreenReader
 class QtProgram:
     # Qt's arrow keys only move between answers while none is chosen.
     arrow_chooses = False
-    opening_heard = True
 
     def __init__(self, path, out_dir):
         self.path, self.out_dir = path, out_dir

@@ -57,7 +57,6 @@ ORCA_SETTINGS = {"sayAllOnLoad": False}
 class PageInFirefox:
     # A browser's arrow keys choose the answer they move to.
     arrow_chooses = True
-    opening_heard = True
 
     def __init__(self, url, reader, out_dir):
         self.url, self.reader, self.out_dir = url, reader, out_dir
