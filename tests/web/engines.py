@@ -107,7 +107,9 @@ class SeleniumBrowser(Browser):
         return self.driver.execute_script(script, *args)
 
     def click_at(self, x, y):
-        action = ActionBuilder(self.driver)
+        # The pointer jumps to the point: Selenium's default glides there over
+        # 250 ms, which only makes every click that much slower.
+        action = ActionBuilder(self.driver, duration=0)
         action.pointer_action.move_to_location(int(x), int(y)).click()
         action.perform()
 

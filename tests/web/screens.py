@@ -4,6 +4,7 @@ each, as forms/viewport_scale.h works it out (tests/web/viewport_factor.cpp,
 run under node)."""
 
 import contextlib
+import functools
 import pathlib
 import subprocess
 from dataclasses import dataclass
@@ -50,6 +51,9 @@ def opened_on(screen, engine="chromium"):
         yield page
 
 
+# The layout tests ask for the same few viewports' factors at every step of a
+# pass; one node run per viewport is enough.
+@functools.cache
 def factor_for(width, height):
     run = subprocess.run(["node", str(VIEWPORT_FACTOR), f"{width}x{height}"],
                          capture_output=True, text=True, timeout=60, check=True)
