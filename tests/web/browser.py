@@ -63,8 +63,11 @@ def engines_of(test):
 
 @contextlib.contextmanager
 def session(engine, lang="ru", scale=1, javascript=True):
-    """The engine's browser, started for one test and ended with it."""
-    with open_browser(engine, lang=lang, scale=scale, javascript=javascript) as page:
+    """The engine's browser for one test, in a tab of its own: the browser
+    an earlier test passed in, if it was started alike (engines.open_browser).
+    Each test serves the site on a port of its own (site_server.py), so the
+    page is new to the browser: nothing cached or stored for it before."""
+    with open_browser(engine, lang=lang, scale=scale, javascript=javascript, keep=True) as page:
         yield page
 
 

@@ -149,8 +149,24 @@ class Chromium(SeleniumBrowser):
         self.version = self.driver.capabilities.get("browserVersion", "")
         self.console = []
         # A benchmark leaves the page without the watcher's work.
-        if javascript and watch:
+        self.watch = javascript and watch
+        if self.watch:
             self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCHER})
+
+    def fresh_tab(self):
+        """Goes on in a new tab, every other one closed: no emulated screen,
+        no script added to its pages and no console messages from before."""
+        earlier = self.driver.window_handles
+        self.driver.switch_to.new_window("tab")
+        fresh = self.driver.current_window_handle
+        for handle in earlier:
+            self.driver.switch_to.window(handle)
+            self.driver.close()
+        self.driver.switch_to.window(fresh)
+        if self.watch:
+            self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": WATCHER})
+        self.driver.get_log("browser")
+        self.console = []
 
     def open(self, url):
         self.driver.get(url)
@@ -180,6 +196,7 @@ class Firefox(Browser):
                                         text=True, start_new_session=True)
         self.answers = queue.Queue()
         threading.Thread(target=self._read_answers, daemon=True).start()
+        self.javascript = javascript
         try:
             self.version = self._call("launch", lang=lang, width=WIDTH, height=HEIGHT, scale=scale,
                                       javascript=javascript)
@@ -188,6 +205,13 @@ class Firefox(Browser):
         except Exception:
             self._end()
             raise
+
+    def fresh_tab(self):
+        """Goes on in a new tab, every other one closed, with no console
+        messages from before."""
+        self._call("fresh")
+        if self.javascript:
+            self._call("preload", script=WATCHER)
 
     def _read_answers(self):
         for line in self.process.stdout:
@@ -357,10 +381,48 @@ class WebKit(SeleniumBrowser):
 ENGINE_CLASSES = {"chromium": Chromium, "firefox": Firefox, "webkit": WebKit}
 
 
+# A browser that a test has ended with, kept for the next one that asks for
+# the same: (what was asked, the browser).
+_kept = None
+
+
+def _quit_kept():
+    global _kept
+    if _kept:
+        browser, _kept = _kept[1], None
+        browser.quit()
+
+
+atexit.register(_quit_kept)
+
+
 @contextlib.contextmanager
-def open_browser(engine, lang="ru", scale=1, javascript=True, **options):
-    browser = ENGINE_CLASSES[engine](lang=lang, scale=scale, javascript=javascript, **options)
+def open_browser(engine, lang="ru", scale=1, javascript=True, keep=False, **options):
+    """The engine's browser. With keep, a browser that an earlier test ended
+    with is taken over in a fresh tab when it was started with the same
+    options, and kept for the next test when this one passes: starting a
+    browser costs several seconds of processor time, a tab a tenth of
+    that. A test that fails ends its browser. Chromium and Firefox only;
+    a WebKitGTK browser is always new."""
+    global _kept
+    wanted = (engine, lang, scale, javascript, tuple(sorted(options.items())))
+    browser = None
+    if _kept and _kept[0] == wanted:
+        browser, _kept = _kept[1], None
+        try:
+            browser.fresh_tab()
+        except Exception:  # the last test left it broken: a new one will do
+            browser.quit()
+            browser = None
+    _quit_kept()
+    if browser is None:
+        browser = ENGINE_CLASSES[engine](lang=lang, scale=scale, javascript=javascript, **options)
     try:
         yield browser
-    finally:
+    except BaseException:
+        browser.quit()
+        raise
+    if keep and hasattr(browser, "fresh_tab"):
+        _kept = (wanted, browser)
+    else:
         browser.quit()

@@ -11,6 +11,8 @@
 //   {"op": "click", "x": ..., "y": ...} a real left click at a point of the viewport
 //   {"op": "keys", "keys": ["Tab", ...]} real presses of each key in turn
 //   {"op": "errors"}                   the page's console errors and warnings so far
+//   {"op": "fresh"}                    goes on in a new tab, every other one closed,
+//                                      with no console messages from before
 //   {"op": "quit"}
 // and one answer a line on stdout: {"value": ...} or {"error": "..."}.
 //
@@ -31,6 +33,7 @@ const KEYS = { Space: ' ' };
 let browser = null;
 let page = null;
 let chrome = null;
+let viewport = null;
 const pageConsole = [];
 
 // Firefox on a closed network: no update checks, telemetry, captive-portal or
@@ -105,17 +108,31 @@ async function launch({ lang, width, height, scale, javascript }) {
   const tree = await browser.connection.send('browsingContext.getTree', { 'moz:scope': 'chrome' });
   chrome = tree.result.contexts[0].context;
   await chromeEvaluate(CONSOLE_LISTENER);
-  [page] = await browser.pages();
-  if (!page)
-    page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: scale });
+  viewport = { width, height, deviceScaleFactor: scale };
+  const [first] = await browser.pages();
+  await usePage(first || await browser.newPage());
+  return browser.version();
+}
+
+async function usePage(next) {
+  page = next;
+  await page.setViewport(viewport);
   page.setDefaultTimeout(30000);
   page.on('console', (message) => {
     if (['error', 'warn', 'assert'].includes(message.type()))
       pageConsole.push(message.type() + ': ' + message.text());
   });
   page.on('pageerror', (error) => pageConsole.push('uncaught: ' + (error.message || String(error))));
-  return browser.version();
+}
+
+async function fresh() {
+  const earlier = await browser.pages();
+  await usePage(await browser.newPage());
+  for (const old of earlier)
+    await old.close();
+  pageConsole.length = 0;
+  await chromeEvaluate('globalThis.__pageMessages.length = 0; true');
+  return null;
 }
 
 async function errors() {
@@ -125,6 +142,7 @@ async function errors() {
 
 const operations = {
   launch,
+  fresh,
   async open({ url }) {
     await page.goto(url, { waitUntil: 'load' });
     await page.evaluate('window.focus()');

@@ -54,10 +54,32 @@ class Handler(PlainHandler):
         super().end_headers()
 
 
+# The ports the servers of this run have listened on. A browser may go from
+# one test to the next (engines.open_browser), and what it stored for one
+# test's site (its service worker, its caches) must not serve the next: on
+# another port the site is another origin.
+_ports_used = set()
+
+
+def _server_on_a_new_port(handler):
+    taken = []
+    try:
+        while True:
+            server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+            port = server.server_address[1]
+            if port not in _ports_used:
+                _ports_used.add(port)
+                return server
+            taken.append(server)  # held until a new port comes up, so the system offers another
+    finally:
+        for server in taken:
+            server.server_close()
+
+
 class SiteServer:
     def __init__(self, root, handler=Handler):
         handler = functools.partial(handler, directory=str(root))
-        self._server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self._server = _server_on_a_new_port(handler)
         self._server.answers = []
         self._server.held = {}
         self._server.daemon_threads = True
