@@ -10,11 +10,12 @@ by its pid:
   that no daemon of Orca's own spawning outlives the test, with one output
   module that writes each text it is given to speak into a file instead of
   a sound card (left as OUT_DIR/speech-dispatcher.txt);
-- Orca, with a settings folder and a home of the session's own and its
-  debug output, cut down to what it speaks (SPEECH_ONLY), on a
-  pseudo-terminal. Orca writes that output line by line
-  only to a terminal (to a file or a pipe it writes in blocks), and each
-  utterance it sends to speech is one entry there:
+- Orca, with a settings folder and a home of the session's own, more time
+  for a program to answer it on a busy machine, and its debug output, cut
+  down to what it speaks (SPEECH_ONLY), on a pseudo-terminal. Orca writes
+  that output line by line only to a terminal (to a file or a pipe it
+  writes in blocks), and each utterance it sends to speech is one entry
+  there:
       HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'{...}
   with the lines of a text of several lines indented under the first.
 
@@ -63,6 +64,20 @@ def println(level, text="", timestamp=False):
 
 debug.println = println
 debug.debugLevel = debug.LEVEL_SEVERE
+
+# The accessibility library gives up on a question to a program after 800 ms,
+# and Orca then takes the program for hung and drops what it was about to
+# say. The test command runs builds and browsers beside a listener on two
+# cores, where a program that only waits for a core can take longer than
+# that (Orca once said "пробел" and then, the program's answer late, not
+# "выбрано"). A program that really hangs still fails the test: what Orca
+# should say does not come.
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi
+
+Atspi.set_timeout(5000, 15000)
 """
 
 # Orca will not start while the user has another Orca process anywhere (it
