@@ -21,7 +21,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,8 @@
 #include "modal.h"
 
 #include <QRadioButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

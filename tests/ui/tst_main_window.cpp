@@ -10,7 +10,8 @@
 #include <QAccessible>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <array>
 #include <memory>

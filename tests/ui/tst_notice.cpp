@@ -9,7 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace {
 

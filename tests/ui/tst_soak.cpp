@@ -24,7 +24,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QRadioButton>
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 #include <cstddef>

@@ -10,7 +10,7 @@
 #include "questionnaire/statement_bank.h"
 #include "questionnaire/test_flow.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
