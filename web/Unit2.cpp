@@ -16,11 +16,11 @@ TForm2::TForm2(val parent, std::function<void()> closed)
       Image1(web::Control(Form, "Image1")),
       Label1(web::Control(Form, "Label1")),
       Button1(web::Control(Form, "Button1")),
-      closed_(std::move(closed))
+      closed_(std::move(closed)),
+      modal_(Form, [this] { FormClose(); })
 {
     parent.call<void>("append", Form);
     bindings_.push_back(std::make_unique<web::EventBinding>(Button1, "click", [this](val) { Button1Click(); }));
-    bindings_.push_back(std::make_unique<web::EventBinding>(Form, "close", [this](val) { FormClose(); }));
     bindings_.push_back(
         std::make_unique<web::EventBinding>(val::global("window"), "resize", [this](val) { FitViewport(); }));
     FormActivate();
@@ -41,9 +41,8 @@ void TForm2::FormActivate()
 
 void TForm2::ShowModal()
 {
-    Form.call<void>("showModal");
+    modal_.ShowModal(Button1);
     FitViewport();
-    Button1.call<void>("focus");
 }
 
 // A text that scrolls takes the keyboard's focus too, so that the arrow and

@@ -8,6 +8,7 @@
 // is cut down to it and its text scrolls, with "Выход" always in view.
 
 #include "event_binding.h"
+#include "modal_dialog.h"
 
 #include <emscripten/val.h>
 
@@ -37,4 +38,5 @@ private:
     emscripten::val Button1;
     std::vector<std::unique_ptr<web::EventBinding>> bindings_;
     std::function<void()> closed_;
+    web::ModalDialog modal_;
 };

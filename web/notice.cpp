@@ -24,8 +24,9 @@ double Now()
 
 void Notice::Open(val parent, std::string_view text, std::function<void()> dismissed)
 {
-    // The bindings of the last showing are done with by now.
+    // The last showing is done with by now.
     bindings_.clear();
+    modal_.reset();
     dismissed_ = std::move(dismissed);
 
     dialog_ = FromTemplate(NoticeTemplate);
@@ -37,24 +38,14 @@ void Notice::Open(val parent, std::string_view text, std::function<void()> dismi
     // Escape, always dismiss the notice; only the mouse is held back.
     bindings_.push_back(std::make_unique<EventBinding>(button, "click", [this](val event) {
         const bool byKey = event["detail"].as<int>() == 0;
-        if (byKey || MayBeDismissed()) {
+        if (byKey || MayBeDismissed())
             dialog_.call<void>("close");
-            // A key's press is handed on at once, not at the dialog's close
-            // event: the browser has put the focus back where it was before
-            // the notice, and the fresh pass moves it on in the same task, so
-            // that a screen reader hears only where it lands. (After a mouse
-            // click WebKit takes the focus from the answers again; the close
-            // event comes after that.)
-            if (byKey)
-                Close();
-        }
     }));
-    bindings_.push_back(std::make_unique<EventBinding>(dialog_, "close", [this](val) { Close(); }));
+    modal_ = std::make_unique<ModalDialog>(dialog_, [this] { Close(); });
 
     open_ = true;
     openedAt_ = Now();
-    dialog_.call<void>("showModal");
-    button.call<void>("focus");
+    modal_->ShowModal(button);
 }
 
 bool Notice::MayBeDismissed() const
@@ -64,7 +55,8 @@ bool Notice::MayBeDismissed() const
 }
 
 // However the dialog closed (its button, Escape, the browser), the notice
-// has been dismissed.
+// has been dismissed. Until then the window takes no press of the answers
+// or the advance button: the flow holds them.
 void Notice::Close()
 {
     if (!open_)

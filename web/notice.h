@@ -7,6 +7,7 @@
 // closes.
 
 #include "event_binding.h"
+#include "modal_dialog.h"
 
 #include <emscripten/val.h>
 
@@ -29,6 +30,7 @@ private:
 
     emscripten::val dialog_ = emscripten::val::null();
     std::vector<std::unique_ptr<EventBinding>> bindings_;
+    std::unique_ptr<ModalDialog> modal_;
     std::function<void()> dismissed_;
     double openedAt_ = 0.0;
     bool open_ = false;
