@@ -119,9 +119,12 @@ def take_the_test(reader, front_end):
     mark = reader.mark()
     front_end.open()
 
-    # The program opens: "Старт" and the introduction it leads on from.
-    opening = reader.wait_for(INTRODUCTION, mark, WAIT * 3, "the introduction with 'Старт'")
-    check(any("Старт" in utterance for utterance in opening), f"'Старт' was not spoken: {opening!r}")
+    # The program opens: "Старт" and the introduction it leads on from, in
+    # either order. (A browser that has put the focus on "Старт" before
+    # Orca reads the loaded page is heard reading the page's first line,
+    # the introduction among it, and then "Старт".)
+    for text, what in ((INTRODUCTION, "the introduction"), ("Старт", "'Старт'")):
+        reader.wait_for(text, mark, WAIT * 3, f"{what} as the program opens")
 
     # "Старт": statement 1 with the hint, once, as the focus lands on "да".
     # (Whether Orca names the group as the focus enters it as well varies
