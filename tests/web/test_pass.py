@@ -158,6 +158,9 @@ def test_notice_dismissed_by_a_key(engine):
             wait_until(notice.exists, "the notice")
             check(page.run("return !!document.activeElement.closest('dialog.notice')"), "focus in the notice")
             wait_until(lambda: not notice.exists() or page.press(dismissing), f"the notice to close on {dismissing}")
+            # The window hears of the closing a frame later, and then takes
+            # the dialog out of the page.
+            wait_until(lambda: not element(page, "dialog.notice").exists(), "the notice to leave the page")
             shown = state(page)
             after[dismissing] = (shown["label4"], shown["label6"], shown["dialogs"], shown["focus"])
     fresh_pass = (STATEMENT_1, "Ворос №1", 0, "RadioGroup1.Yes")

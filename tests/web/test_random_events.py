@@ -86,6 +86,8 @@ def test_random_events(engine):
             if element(page, "dialog[open]").exists():
                 press_key(driver, KEYS[3])
                 return False
+            if element(page, "dialog").exists():  # closed, its window not yet told
+                return False
             reopen = element(page, "#reopen")
             if reopen.shown():
                 reopen.click(wait=False)
