@@ -1,12 +1,12 @@
 #!/bin/bash
 # The page taken by ear: Firefox ESR, then Chromium, with Orca listening, in
 # a private X session with its own D-Bus session and accessibility bus, the
-# whole test by the keyboard alone (tests/web/listening_in_a_browser.py). The site must
-# be built (build-web/site). Orca's words come in Russian where the test
-# command's native build has compiled the locales, else in English; the
-# checks read the program's own texts and Orca's state words. Closes with
-# "N passed, N failed". About 90 s on idle cores, several times that beside
-# the test command's builds.
+# whole test by the keyboard alone (tests/web/listening_in_a_browser.py).
+# The site must be built (build-web/site). Orca's words come in Russian
+# where the test command's native build has compiled the locales, else in
+# English; the checks read the program's own texts and Orca's state words.
+# Closes with "N passed, N failed". About 140 s on idle cores, several times
+# that beside the test command's builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 locales=build/tests/e2e/locales
