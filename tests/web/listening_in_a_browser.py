@@ -63,10 +63,11 @@ CHROMIUM_FLAGS = ["--force-renderer-accessibility", "--no-sandbox", "--disable-g
 # what has the focus as the page opens, as in the Qt program.
 ORCA_SETTINGS = {"sayAllOnLoad": False}
 
-# Orca's role word for a window, in Russian and in English, and how long a
-# browser may take to show one.
+# Orca's role word for a window and its word that a page has loaded, in
+# Russian and in English, and how long a browser may take to each.
 WINDOW = ("рамка", "frame")
-WINDOW_WAIT = 60
+LOADED = ("Завершение загрузки", "Finished loading")
+OPENING_WAIT = 60
 
 
 class PageInABrowser:
@@ -89,18 +90,23 @@ class PageInABrowser:
         profile.mkdir()
         env = dict(self.reader.env, HOME=self.work, GNOME_ACCESSIBILITY="1", MOZ_CRASHREPORTER_DISABLE="1")
         os.makedirs(self.out_dir, exist_ok=True)
-        # The page comes once Orca has seen the browser's window. Loaded
-        # before that, it has put the focus on «Старт» by the time Orca
-        # takes the page in, and Orca places itself at the page's top
-        # without saying «Старт» as the focus: a listener then hears the
-        # top line and, at «Старт», that button again as «Далее».
+        # The page comes once Orca has seen the browser's window, and the
+        # program once Orca has taken the loaded page in: Orca 43 keeps
+        # only the last of the focus events waiting for it, so that the
+        # program's focus on «Старт», coming a few milliseconds after the
+        # page's own, left Orca outside the page when it took the page in,
+        # and it then took «Старт» in silently. A slower network gives the
+        # same order as these holds.
         page_held = self.server.hold("/")
+        program_held = self.server.hold("/livandra.wasm")
         mark = self.reader.mark()
         with open(os.path.join(self.out_dir, "browser.log"), "wb") as log:
             self.browser = subprocess.Popen(self.command(profile), env=env, stdin=subprocess.DEVNULL,
                                             stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
-        self.reader.wait_for(WINDOW, mark, WINDOW_WAIT, "the browser's window")
+        self.reader.wait_for(WINDOW, mark, OPENING_WAIT, "the browser's window")
         page_held.set()
+        self.reader.wait_for(LOADED, mark, OPENING_WAIT, "the page loaded")
+        program_held.set()
 
     def leave(self, listener):
         """The listener closes the browser (the test does, by its process)."""
