@@ -119,12 +119,11 @@ def take_the_test(reader, front_end):
     mark = reader.mark()
     front_end.open()
 
-    # The program opens: "Старт" and the introduction it leads on from, in
-    # either order. (A browser that has put the focus on "Старт" before
-    # Orca reads the loaded page is heard reading the page's first line,
-    # the introduction among it, and then "Старт".)
-    for text, what in ((INTRODUCTION, "the introduction"), ("Старт", "'Старт'")):
-        reader.wait_for(text, mark, WAIT * 3, f"{what} as the program opens")
+    # The program opens: "Старт", and after it the introduction it leads on
+    # from. (Orca may have read the page's top line, the introduction among
+    # it, before the focus came to "Старт".)
+    opening = reader.wait_for("Старт", mark, WAIT * 3, "'Старт' as the program opens")
+    reader.wait_for(INTRODUCTION, mark + len(opening) - 1, WAIT, "the introduction with 'Старт'")
 
     # "Старт": statement 1 with the hint, once, as the focus lands on "да".
     # (Whether Orca names the group as the focus enters it as well varies
