@@ -57,9 +57,11 @@ COMMAND_LIMIT = 60.0
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
-CHROMIUM_FLAGS = ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                  f"--window-size={WIDTH},{HEIGHT}")
+# No sandbox (the tests may run as root), no GPU, and no connection anywhere
+# but the test's own server.
+CHROMIUM_QUIET_FLAGS = ("--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                        "--disable-background-networking", "--disable-component-update", "--disable-sync")
+CHROMIUM_FLAGS = ("--headless", *CHROMIUM_QUIET_FLAGS, f"--window-size={WIDTH},{HEIGHT}")
 WEBKIT_DRIVER = "/usr/bin/WebKitWebDriver"
 WEBKIT_SHELL = HERE / "webkit_shell.py"
 

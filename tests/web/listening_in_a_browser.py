@@ -21,6 +21,7 @@ import tempfile
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / "e2e"))
 
 import desktop  # noqa: E402
+from engines import CHROMIUM, CHROMIUM_QUIET_FLAGS  # noqa: E402
 from listening import take_the_test  # noqa: E402
 from screen_reader import ScreenReader  # noqa: E402
 from site_server import SiteServer  # noqa: E402
@@ -48,9 +49,8 @@ FIREFOX_PREFERENCES = {
 # installed), so it offers to translate the Russian page, in a bubble that
 # Orca announces as the page opens.
 CHROMIUM_PREFERENCES = {"intl": {"accept_languages": "ru"}, "translate": {"enabled": False}}
-CHROMIUM_FLAGS = ["--force-renderer-accessibility", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                  "--no-first-run", "--no-default-browser-check", "--password-store=basic",
-                  "--disable-background-networking", "--disable-component-update", "--disable-sync"]
+CHROMIUM_FLAGS = [*CHROMIUM_QUIET_FLAGS, "--force-renderer-accessibility", "--no-default-browser-check",
+                  "--password-store=basic"]
 
 
 # Orca reads a page aloud from its top as it loads, moving its own place
@@ -78,7 +78,6 @@ class PageInABrowser:
 
     def __init__(self, server, reader, out_dir):
         self.server, self.reader, self.out_dir = server, reader, out_dir
-        self.url = server.url
         self.work = tempfile.mkdtemp(prefix="listening-browser.")
         self.browser = None
 
@@ -125,14 +124,14 @@ class PageInABrowser:
 class PageInFirefox(PageInABrowser):
     def command(self, profile):
         (profile / "user.js").write_text("".join(f'user_pref("{k}", {v});\n' for k, v in FIREFOX_PREFERENCES.items()))
-        return ["firefox-esr", "--no-remote", "--new-instance", "--profile", str(profile), self.url]
+        return ["firefox-esr", "--no-remote", "--new-instance", "--profile", str(profile), self.server.url]
 
 
 class PageInChromium(PageInABrowser):
     def command(self, profile):
         (profile / "Default").mkdir()
         (profile / "Default" / "Preferences").write_text(json.dumps(CHROMIUM_PREFERENCES))
-        return ["chromium", *CHROMIUM_FLAGS, "--lang=ru", f"--user-data-dir={profile}", self.url]
+        return [CHROMIUM, *CHROMIUM_FLAGS, "--lang=ru", f"--user-data-dir={profile}", self.server.url]
 
 
 def listening_in(page_class):
